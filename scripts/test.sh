@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds kivra and its tests with AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/deps.sh"
+cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVRA_SANITIZE=ON >/dev/null
+cmake --build "$top/build-test"
+ctest --test-dir "$top/build-test" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,11 @@
+// check: the one consistency check of the program.
+#pragma once
+
+/// Reports a failed check as "Assertion failed at UNIT line N: COND" on
+/// standard error and ends the program with status 1.
+[[noreturn]] void check_failed(const char* unit, int line, const char* cond);
+
+/// Checks COND; on failure reports it under the unit name UNIT (a string
+/// literal such as "kivra" or "zoka/vector/remove").
+#define KV_CHECK(unit, cond) \
+  ((cond) ? (void)0 : check_failed((unit), __LINE__, #cond))

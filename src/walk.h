@@ -1,0 +1,8 @@
+// walk: the source tree walk by the layout convention and the scan of a file.
+#pragma once
+
+/// Walks the directory `dir` depth-first and scans every module file below
+/// it under the library and module that the layout convention gives.
+void findmod(const char* dir);
+/// Scans the source file `path` and commits what is left pending.
+void scan_file(const char* path);
