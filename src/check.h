@@ -9,3 +9,8 @@
 /// literal such as "kivra" or "zoka/vector/remove").
 #define KV_CHECK(unit, cond) \
   ((cond) ? (void)0 : check_failed((unit), __LINE__, #cond))
+
+/// Like KV_CHECK, but reports `text` as the condition: for checks whose
+/// name differs from the expression that tests them.
+#define KV_CHECK_AS(unit, cond, text) \
+  ((cond) ? (void)0 : check_failed((unit), __LINE__, (text)))

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "docnode.h"
 #include "zoka/vector/vector.h"
@@ -27,12 +28,20 @@ void emit_entry(const docnode* node, FILE* stream);
 void emit_title(const docnode* node, FILE* stream, const char* prefix);
 /// Writes the line that links to the library and module pages.
 void emit_backref(const docnode* library, const docnode* module, FILE* stream);
+/// Writes the fixed text `text`.
+void emit_text(std::string_view text, FILE* stream);
+/// Writes the file name of the page of `module` in `library`.
+void emit_module_file(const docnode* library, const docnode* module, FILE* stream);
 
 /// True when the tag item gets an entry among the custom tags of a list.
 bool tag_is_listed(const char* item, uint32_t length);
 /// True when the tag item gets a page of its own.
 bool tag_has_page(const char* item, uint32_t length);
+/// True when the tag item with ".htm" names a file in the current directory.
+bool tag_names_file(const char* item, uint32_t length);
 
+/// Writes the tag list that opens tags.htm and stands on kivra.htm.
+void emit_tag_list(FILE* stream);
 /// Writes tags.htm and one page per tag.
 void write_tag_pages();
 /// Writes one page per module with a named object.
