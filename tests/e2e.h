@@ -1,0 +1,154 @@
+// e2e: running the built kivra binary on fixture trees written by a test.
+//
+// Header-only so that it builds into the one test binary with no change to
+// the build: include it from any *_test.cc.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+/// What one run of a program left: its exit status (128 + the signal number
+/// when a signal ended it), its standard output and its standard error.
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+/// One entry of a fixture tree: a file with `contents`, or a directory when
+/// `path` ends in "/". Parent directories are made as needed.
+struct Entry {
+  std::string path;
+  std::string contents;
+};
+
+/// A fresh directory under /tmp, removed with all it holds at scope end.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/kivra-e2e-XXXXXX";
+    if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// The path of `relative` inside this directory.
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+/// Writes `entries` below the directory `root`.
+inline void write_tree(const std::string& root, const std::vector<Entry>& entries) {
+  namespace fs = std::filesystem;
+  for (const Entry& e : entries) {
+    fs::path p = fs::path(root) / e.path;
+    if (!e.path.empty() && e.path.back() == '/') {
+      fs::create_directories(p);
+      continue;
+    }
+    fs::create_directories(p.parent_path());
+    std::ofstream file(p, std::ios::binary);
+    file << e.contents;
+    if (!file) throw std::runtime_error("cannot write " + p.string());
+  }
+}
+
+/// The whole contents of the file `path`; empty when it can't be read.
+inline std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream out;
+  out << file.rdbuf();
+  return out.str();
+}
+
+/// Runs the program `program` with `args` in the directory `cwd`, with no
+/// standard input, and collects what it prints.
+inline Result run(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& cwd) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int fd : {null_in, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::vector<std::string> storage = {program};
+    storage.insert(storage.end(), args.begin(), args.end());
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  Result result;
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open_count = 2;
+  while (open_count > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[65536];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, size_t(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return result;
+}
+
+#ifdef KIVRA_BIN
+/// Runs the built kivra with `args` in the directory `cwd`.
+inline Result run_kivra(const std::vector<std::string>& args, const std::string& cwd) {
+  return run(KIVRA_BIN, args, cwd);
+}
+#endif
+
+/// The lines of `text`, each without its newline.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace e2e

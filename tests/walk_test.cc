@@ -1,0 +1,327 @@
+// Tests of the source tree walk: which files are scanned, in which module,
+// under which paths, and where the walk stops the run.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ContainsRegex;
+using ::testing::EndsWith;
+
+// One module as the progress lines show it: the header's file name, the
+// files scanned before its module directory (header, then the .c file
+// beside it) in their order, and the files of the module directory, whose
+// order is that of the listing.
+struct Module {
+  std::string header;
+  std::vector<std::string> files;
+  std::set<std::string> dir_files;
+  bool operator==(const Module&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Module& m) {
+  os << "module " << m.header << " [";
+  for (const std::string& f : m.files) os << ' ' << f;
+  os << " ] {";
+  for (const std::string& f : m.dir_files) os << ' ' << f;
+  return os << " }";
+}
+
+// The modules that a run announced, keyed by the path of the header (the
+// first file after each "module: " line). Lines of other kinds are left out.
+std::map<std::string, Module> modules_of(const std::string& err) {
+  std::map<std::string, Module> modules;
+  Module* current = nullptr;
+  std::string dir_prefix;
+  bool expect_header = false;
+  std::string header_name;
+  for (const std::string& line : e2e::lines_of(err)) {
+    if (line.starts_with("module: ")) {
+      header_name = line.substr(8);
+      expect_header = true;
+      current = nullptr;
+    } else if (line.starts_with("file: ")) {
+      std::string path = line.substr(6);
+      if (expect_header) {
+        current = &modules[path];
+        current->header = header_name;
+        current->files.push_back(path);
+        dir_prefix = path.substr(0, path.size() - 2) + "/";
+        expect_header = false;
+      } else if (!current) {
+        ADD_FAILURE() << "file line outside a module: " << line;
+      } else if (path.starts_with(dir_prefix)) {
+        current->dir_files.insert(path);
+      } else {
+        current->files.push_back(path);
+      }
+    }
+  }
+  return modules;
+}
+
+// The progress lines of the walk alone, in their order.
+std::vector<std::string> walk_lines(const std::string& err) {
+  std::vector<std::string> lines;
+  for (const std::string& line : e2e::lines_of(err))
+    if (line.starts_with("module: ") || line.starts_with("file: ")) lines.push_back(line);
+  return lines;
+}
+
+const char* const kDoc = "/** !Doc. */\nint f(void);\n";
+
+struct LayoutCase {
+  const char* what;
+  std::vector<e2e::Entry> tree;
+  std::map<std::string, Module> modules;
+};
+
+TEST(Walk, LayoutConventionPicksTheModuleFiles) {
+  const LayoutCase cases[] = {
+      {"header, .c beside it and the .c files of its directory",
+       {{"foo.h", kDoc}, {"foo.c", kDoc}, {"foo/bar.c", kDoc}, {"foo/baz.c", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h", "foo.c"}, {"foo/bar.c", "foo/baz.c"}}}}},
+      {"a .c file without a header is never scanned",
+       {{"foo.c", kDoc}, {"sub/bar.c", kDoc}, {"lib/lib.h", kDoc}, {"lib/lone.c", kDoc}},
+       {{"lib/lib.h", {"lib.h", {"lib/lib.h"}, {}}}}},
+      {"a .c file of the module directory with its own header there",
+       {{"foo.h", kDoc}, {"foo/qux.c", kDoc}, {"foo/qux.h", kDoc}, {"foo/other.c", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h"}, {"foo/other.c"}}}}},
+      {"the module directory is never descended into",
+       {{"foo.h", kDoc},
+        {"foo/sub/x.h", kDoc},
+        {"foo/sub/x.c", kDoc},
+        {"foo/sub/sub.h", kDoc},
+        {"foo/note.txt", "x"},
+        {"foo/y.h", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h"}, {}}}}},
+      {"library directory with its own header and another",
+       {{"lib/lib.h", kDoc}, {"lib/a.h", kDoc}, {"lib/a.c", kDoc}},
+       {{"lib/lib.h", {"lib.h", {"lib/lib.h"}, {}}}, {"lib/a.h", {"a.h", {"lib/a.h", "lib/a.c"}, {}}}}},
+      {"a directory beside its header is a module directory, not a library",
+       {{"foo.h", kDoc}, {"foo/foo.h", kDoc}, {"foo/foo.c", kDoc}, {"foo/x.c", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h"}, {"foo/x.c"}}}}},
+      {"plain directories at any depth",
+       {{"util/x.h", kDoc}, {"util/x.c", kDoc}, {"a/b/c/y.h", kDoc}},
+       {{"util/x.h", {"x.h", {"util/x.h", "util/x.c"}, {}}},
+        {"a/b/c/y.h", {"y.h", {"a/b/c/y.h"}, {}}}}},
+      {"a library inside a library",
+       {{"outer/outer.h", kDoc},
+        {"outer/inner/inner.h", kDoc},
+        {"outer/inner/i.h", kDoc},
+        {"outer/z.h", kDoc}},
+       {{"outer/outer.h", {"outer.h", {"outer/outer.h"}, {}}},
+        {"outer/inner/inner.h", {"inner.h", {"outer/inner/inner.h"}, {}}},
+        {"outer/inner/i.h", {"i.h", {"outer/inner/i.h"}, {}}},
+        {"outer/z.h", {"z.h", {"outer/z.h"}, {}}}}},
+      {"hidden entries at every level",
+       {{".backup/a.h", kDoc},
+        {".x.h", kDoc},
+        {".h", kDoc},
+        {".lib/.lib.h", kDoc},
+        {"foo.h", kDoc},
+        {"foo/.hidden.c", kDoc},
+        {"foo/.c", kDoc},
+        {"d/.y.h", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h"}, {}}}}},
+      {"suffixes are lower case only",
+       {{"FOO.H", kDoc}, {"BAR.C", kDoc}, {"baz.H", kDoc}, {"foo.h", kDoc}, {"foo.C", kDoc},
+        {"foo/q.C", kDoc}, {"foo/r.c", kDoc}},
+       {{"foo.h", {"foo.h", {"foo.h"}, {"foo/r.c"}}}}},
+      {"empty directories and directories without headers",
+       {{"empty/", ""}, {"docs/readme.txt", "x"}, {"src/", ""}, {"src/x.c", kDoc}, {"src/y.hh", kDoc}},
+       {}},
+      {"other suffixes are ignored",
+       {{"a.hpp", kDoc}, {"b.ch", kDoc}, {"c.h~", kDoc}, {"h", kDoc}, {"d.h", kDoc}},
+       {{"d.h", {"d.h", {"d.h"}, {}}}}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), c.tree);
+    e2e::Result r = e2e::run_kivra({}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(modules_of(r.err), c.modules) << r.err;
+  }
+}
+
+TEST(Walk, ModuleFilesFollowTheirModuleLine) {
+  // Within one module the order is fixed: header, .c beside it, then the
+  // module directory; the module line comes before any of them.
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"foo.h", kDoc}, {"foo.c", kDoc}, {"foo/bar.c", kDoc}});
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(walk_lines(r.err), (std::vector<std::string>{"module: foo.h", "file: foo.h",
+                                                          "file: foo.c", "file: foo/bar.c"}));
+}
+
+struct RootCase {
+  std::vector<std::string> args;
+  std::vector<std::string> lines;
+};
+
+TEST(Walk, RootPathArgumentForms) {
+  const RootCase cases[] = {
+      {{}, {"module: top.h", "file: top.h"}},
+      {{"src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
+      {{"src/"}, {"module: foo.h", "file: src//foo.h", "file: src//foo.c"}},
+      // A leading separator still names a directory below the current one.
+      {{"/src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
+      {{"//src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
+      {{"src", "other"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
+      {{"missing"}, {}},
+      {{"top.h"}, {}},
+      // The root is never a library, whatever it holds.
+      {{"lib"}, {"module: lib.h", "file: lib/lib.h"}},
+  };
+  for (const RootCase& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(no argument)" : c.args[0]);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), {{"top.h", kDoc}, {"src/foo.h", kDoc}, {"src/foo.c", kDoc},
+                                 {"lib/lib.h", kDoc}});
+    e2e::Result r = e2e::run_kivra(c.args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (c.args.empty()) {
+      // The walk of "." also finds src/ and lib/; only the top module's
+      // relative order is fixed here.
+      EXPECT_EQ(modules_of(r.err).at("top.h").files, std::vector<std::string>{"top.h"});
+    } else {
+      EXPECT_EQ(walk_lines(r.err), c.lines) << r.err;
+    }
+  }
+}
+
+TEST(Walk, UnopenableModuleFileStopsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<e2e::Entry> tree;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"a directory named like a header", {{"x.h/", ""}}, "module: x.h\nfile: x.h\n"},
+      {"a directory named like the .c file beside a header",
+       {{"x.h", kDoc}, {"x.c/", ""}},
+       "module: x.h\nfile: x.h\nfile: x.c\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), c.tree);
+    e2e::Result r = e2e::run_kivra({}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, ContainsRegex(c.tail + "Assertion failed at kivra line [0-9]+: yyin\n$"));
+  }
+}
+
+TEST(Walk, UnreadableHeaderStopsTheRun) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not keep root from reading";
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"x.h", kDoc}});
+  ASSERT_EQ(chmod((dir / "x.h").c_str(), 0), 0);
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, EndsWith(": yyin\n"));
+}
+
+TEST(Walk, DirectoryNamedLikeAHeaderInAModuleDirectoryIsNoHeader) {
+  // qux.h is a directory, so qux.c has no readable header beside it.
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"foo.h", kDoc}, {"foo/qux.c", kDoc}, {"foo/qux.h/", ""}});
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(walk_lines(r.err),
+            (std::vector<std::string>{"module: foo.h", "file: foo.h", "file: foo/qux.c"}));
+}
+
+// Makes directories below `root` so that the entry `leaf` inside them has
+// an entry path ("./" and the relative path) of exactly `length` characters;
+// returns the relative path of the directory that holds `leaf`.
+std::string deep_dirs(const std::string& root, size_t length, const std::string& leaf) {
+  std::string rel;
+  size_t path_len = 1;  // "."
+  while (path_len + 201 + 1 + 1 + 1 + leaf.size() <= length) {
+    rel += (rel.empty() ? "" : "/") + std::string(200, 'd');
+    path_len += 201;
+  }
+  size_t last = length - path_len - 1 - leaf.size() - 1;
+  rel += (rel.empty() ? "" : "/") + std::string(last, 'e');
+  fs::create_directories(fs::path(root) / rel);
+  return rel;
+}
+
+TEST(Walk, EntryPathLimit) {
+  struct Case {
+    size_t length;
+    bool stops;
+  };
+  for (Case c : {Case{3999, false}, Case{4000, true}, Case{4001, true}}) {
+    SCOPED_TRACE(c.length);
+    e2e::TempDir dir;
+    std::string rel = deep_dirs(dir.path(), c.length, "leaf.txt");
+    e2e::write_tree(dir.path(), {{rel + "/leaf.txt", "x"}});
+    ASSERT_EQ(("./" + rel + "/leaf.txt").size(), c.length);
+    e2e::Result r = e2e::run_kivra({}, dir.path());
+    if (c.stops) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_THAT(r.err, ContainsRegex("^Assertion failed at findmod line [0-9]+: len < 4000\n$"));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(walk_lines(r.err), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST(Walk, ModuleDirectoryPathsAreHeldToTheLimit) {
+  // The header's path fits; a file of its module directory does not.
+  e2e::TempDir dir;
+  std::string rel = deep_dirs(dir.path(), 3990, "m.h");
+  e2e::write_tree(dir.path(), {{rel + "/m.h", kDoc}, {rel + "/m/" + std::string(20, 'c') + ".c", kDoc}});
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, ContainsRegex("file: " + rel + "/m.h\nAssertion failed at findmod line [0-9]+: "
+                                   "len < 4000\n$"));
+}
+
+TEST(Walk, LinksBackToTheWalkPathArePassedOver) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"lib/lib.h", kDoc}, {"lib/sub/s.h", kDoc}, {"other/x.h", kDoc}});
+  fs::create_directory_symlink(".", dir / "root_again");
+  fs::create_directory_symlink("..", dir / "lib/parent");
+  fs::create_directory_symlink("../..", dir / "lib/sub/top");
+  fs::create_directory_symlink("../sub", dir / "lib/sub/self");
+  // A link to a directory off the walk path is walked like the directory.
+  fs::create_directory_symlink("other", dir / "alias");
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::map<std::string, Module> expected = {
+      {"lib/lib.h", {"lib.h", {"lib/lib.h"}, {}}},
+      {"lib/sub/s.h", {"s.h", {"lib/sub/s.h"}, {}}},
+      {"other/x.h", {"x.h", {"other/x.h"}, {}}},
+      {"alias/x.h", {"x.h", {"alias/x.h"}, {}}},
+  };
+  EXPECT_EQ(modules_of(r.err), expected) << r.err;
+}
+
+TEST(Walk, BrokenLinksAreIgnored) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"a.h", kDoc}});
+  fs::create_symlink("nowhere.h", dir / "b.h");
+  fs::create_directory_symlink("nowhere", dir / "d");
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(walk_lines(r.err), (std::vector<std::string>{"module: a.h", "file: a.h"}));
+}
+
+}  // namespace
