@@ -55,17 +55,6 @@ void put(FILE* stream, const void* bytes, size_t n) {
 
 void put(FILE* stream, std::string_view s) { put(stream, s.data(), s.size()); }
 
-// The local time in the asctime layout, newline included: 25 bytes.
-std::string_view footer_time(char (&buffer)[64]) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) std::memset(&local, 0, sizeof local);
-  // The program never changes its locale, so the names are the English ones
-  // and %e pads the day to two columns as asctime does.
-  size_t n = std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &local);
-  return {buffer, n};
-}
-
 // The name of `node` as an anchor: without a leading "#".
 std::string_view anchor_name(const docnode* node) {
   std::string_view name = text_view(&node->name);
@@ -74,6 +63,17 @@ std::string_view anchor_name(const docnode* node) {
 }
 
 }  // namespace
+
+std::string page_time_text(std::time_t when) {
+  std::tm local{};
+  if (!localtime_r(&when, &local)) std::memset(&local, 0, sizeof local);
+  // The program never changes its locale, so the names are the English ones,
+  // and %e pads the day to two columns: with the blank before it, the day
+  // stands right-aligned in three as in asctime.
+  char buffer[64];
+  size_t n = std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &local);
+  return std::string(buffer, n);
+}
 
 FILE* page_open(const docnode* library, const vector* page, bool nav) {
   vector file;
@@ -104,13 +104,12 @@ FILE* page_open(const docnode* library, const vector* page, bool nav) {
 }
 
 void page_close(FILE* stream) {
-  char buffer[64];
   put(stream, kFooterStart);
   put(stream, kHomePageUrl);
   put(stream, kFooterName);
   put(stream, kFooterVersion);
   put(stream, kFooterOn);
-  put(stream, footer_time(buffer));
+  put(stream, page_time_text(std::time(nullptr)));
   put(stream, "\n");
   put(stream, kFooterEnd);
   // Buffered bytes reach the file only now: a full disk shows here.

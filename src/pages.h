@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <string_view>
 
 #include "docnode.h"
@@ -15,6 +17,9 @@ enum class DocsMode { full, summary };
 /// it and writes the head (and the navigation bar when `nav` is set);
 /// returns null when the file can't be created.
 FILE* page_open(const docnode* library, const vector* page, bool nav);
+/// The time `when` in local time as the footer shows it: the asctime
+/// layout, newline included.
+std::string page_time_text(std::time_t when);
 /// Writes the footer, closes the page and ends the run when any write of
 /// the page failed.
 void page_close(FILE* stream);
