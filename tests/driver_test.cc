@@ -1,13 +1,17 @@
 // Tests of the root path that the command line gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "e2e.h"
+#include "globals.h"
 #include "product.h"
+#include "support.h"
 
 namespace {
 
@@ -84,6 +88,23 @@ TEST(DriverRun, OverlongArgumentIsRefusedBeforeTheWalk) {
   EXPECT_EQ(entries_of(dir.path()), before);
   // Only the banner reached standard output.
   EXPECT_EQ(e2e::lines_of(r.out).size(), 7u) << r.out;
+}
+
+TEST(DriverRun, ClosesTheEmptyTagListWithOneZeroByte) {
+  reset_run_state();
+  e2e::TempDir dir;
+  const std::filesystem::path back = std::filesystem::current_path();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  char arg0[] = "kivra";
+  char* argv[] = {arg0, nullptr};
+  testing::internal::CaptureStdout();
+  int status = kivra_main(1, argv);
+  testing::internal::GetCapturedStdout();
+  std::filesystem::current_path(back);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text_of(all_tags), std::string(1, '\0'));
+  EXPECT_EQ(cur_decl.len + cur_docs.len + cur_tags.len, 0u);
+  reset_run_state();
 }
 
 }  // namespace
