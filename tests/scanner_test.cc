@@ -1,0 +1,432 @@
+// Tests of the source scanner: what each source text commits to the tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan_fixture.h"
+
+namespace {
+
+using scan_fixture::filed;
+using scan_fixture::Obj;
+using scan_fixture::objects_of;
+using scan_fixture::scan_source;
+
+const std::string L = scan_fixture::link();
+
+struct ScanCase {
+  const char* what;
+  std::string source;
+  std::vector<Obj> objects;  // docs as gathered; the commit trims them
+};
+
+// A string of all the bytes of a literal, zero bytes included.
+template <size_t N>
+std::string bytes(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
+
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const std::vector<ScanCase>& scan_cases() {
+  static const std::vector<ScanCase> cases = {
+      // Which comments are documentation.
+      {"prototype after a comment",
+       "/** Adds two numbers. */\nint add(int a, int b);\n",
+       {{"int add(int a, int b)", "Adds two numbers. " + L, ",function,"}}},
+      {"summary mark", "/** !Summary line */\nint f(void);\n",
+       {{"int f(void)", "!Summary line " + L, ",function,"}}},
+      {"newline after the opener", "/**\nText */\nint f(void);\n",
+       {{"int f(void)", "Text " + L, ",function,"}}},
+      {"mark without white space is plain", "/**!x */\nint f(void);\n", {}},
+      {"digit is plain", "/** 1 based */\nint f(void);\n", {}},
+      {"starred layout is plain", "/**\n * text\n */\nint f(void);\n", {}},
+      {"single star is plain", "/* Adds */\nint f(void);\n", {}},
+      {"tag list without white space is plain", "/**tag*/\nint f(void);\n", {}},
+      {"tagged comment", "/**function,_top_ text */\nint f(void);\n",
+       {{"int f(void)", "text " + L, ",function,_top_,"}}},
+      {"tagged comment with summary", "/**mine !Sum */\nint f(void);\n",
+       {{"int f(void)", "!Sum " + L, ",mine,function,"}}},
+      {"markup kept", "/** Uses <b>bold</b> & co. */\nint f(void);\n",
+       {{"int f(void)", "Uses <b>bold</b> & co. " + L, ",function,"}}},
+      {"body lines kept", "/** First\n *  second\n   third **/\nint f(void);\n",
+       {{"int f(void)", "First\n *  second\n   third *" + L, ",function,"}}},
+      {"opener in a comment means nothing",
+       "/* skipped /** Not doc */\nint f(void);\n", {}},
+      {"empty plain comment", "/**/\n/** D */\nint f(void);\n",
+       {{"int f(void)", "D " + L, ",function,"}}},
+      {"braces in a comment are not counted",
+       "/** D { */\nint f(void)\n{\n}\n/** E */\nint g(void);\n",
+       {{"int f(void)", "D { " + L, ",function,"}, {"int g(void)", "E " + L, ",function,"}}},
+
+      // Function definitions and prototypes.
+      {"definition", "/** Doc */\nint f(void)\n{\n  return 0;\n}\n",
+       {{"int f(void)", "Doc " + L, ",function,"}}},
+      {"blanks before the brace line", "/** Doc */\nint f(void)  \n{\n}\n",
+       {{"int f(void)", "Doc " + L, ",function,"}}},
+      {"brace on the head line",
+       "/** Doc */\nint f(void) {\n  return 0;\n}\n",
+       {{"", "Doc " + L, ",module,"}}},
+      {"indented brace", "/** Doc */\nint f(void)\n  {\n}\n", {{"", "Doc " + L, ",module,"}}},
+      {"head over lines", "/** Doc */\nint\nf(int a,\n int b)\n{\n}\n",
+       {{"int f(int a, int b)", "Doc " + L, ",function,"}}},
+      {"pointer result", "/** Doc */\nchar * name ( const char *p );\n",
+       {{"char* name ( const char* p )", "Doc " + L, ",function,"}}},
+      {"comment in the head", "/** Doc */\nint /* x */ f(void);\n",
+       {{"", "Doc " + L, ",module,"}}},
+      {"function-pointer parameter", "/** Doc */\nvoid f(int (*cb)(int));\n",
+       {{"", "Doc " + L, ",module,"}}},
+      {"comma before the parenthesis", "/** Doc */\nint a, f(void);\n",
+       {{"", "Doc " + L, ",module,"}}},
+      {"angle bracket in the parameters", "/** Doc */\nint f(int a<b);\n",
+       {{"", "Doc " + L, ",module,"}}},
+      {"extern function", "/** Doc */\nextern int f(void);\n",
+       {{"extern int f(void)", "Doc " + L, ",function,"}}},
+      {"comment in a body", "\nint f(void)\n{\n  /** Inside */\n}\n",
+       {{"int f(void)", "Inside " + L, ",function,"}}},
+      {"body comments join the function's docs",
+       "/** F */\nint f(void)\n{\n  if (x) {\n  /** More */\n  }\n}\n",
+       {{"int f(void)", "F " + L + "\n<p>More " + L, ",function,"}}},
+      {"brace in a string keeps the body open",
+       "\nint f(void)\n{\n  puts(\"{\");\n}\n/** Later */\nint g(void);\n",
+       {{"int f(void)", "Later " + L, ",function,"}}},
+      {"definition without a comment commits nothing",
+       "\nint f(void)\n{\n}\n\nint g(void);\n", {}},
+
+      // Defines and macros.
+      {"define", "/** Maximum size */\n#define MAXSIZE 100\n",
+       {{"#define MAXSIZE", "Maximum size " + L, ",define,"}}},
+      {"macro", "/** Square */\n#define SQR(x) ((x)*(x))\n",
+       {{"#define SQR(x)", "Square " + L, ",macro,"}}},
+      {"blank before the parameters is a define", "/** D */\n#define X (a)\n",
+       {{"#define X", "D " + L, ",define,"}}},
+      {"blank after the hash", "/** D */\n# define X 1\n",
+       {{"# define X", "D " + L, ",define,"}}},
+      {"indented hash is no define", "/** D */\n  #define X 1\n",
+       {{"", "D " + L, ",module,"}}},
+      {"define on the first line is not seen", "#define X 1 /** doc */\n",
+       {{"", "doc " + L, ",module,"}}},
+      {"comment on the define line", "\n#define X 1 /** doc */\n",
+       {{"#define X", "doc " + L, ",define,"}}},
+      {"continued define line",
+       "/** D */\n#define X \\\n  1 /** more */\n/** E */\nint f(void);\n",
+       {{"#define X", "D " + L + "\n<p>more " + L, ",define,"},
+        {"int f(void)", "E " + L, ",function,"}}},
+      {"plain comment spanning lines on a define line",
+       "/** D */\n#define X 1 /* a\n b */\n/** E */\nint f(void);\n",
+       {{"#define X", "D " + L, ",define,"}, {"int f(void)", "E " + L, ",function,"}}},
+
+      // Globals.
+      {"extern global", "/** The counter */\nextern int counter;\n",
+       {{"extern int counter;", "The counter " + L, ",global,"}}},
+      {"extern global with a blank after the semicolon",
+       "/** The counter */\nextern int counter; \n", {{"", "The counter " + L, ",module,"}}},
+      {"two extern globals", "/** Pair */\nextern int a, b;\n",
+       {{"", "Pair " + L, ",module,"}}},
+
+      // Typedefs and their members.
+      {"typedef without a body", "/** The fn type */\ntypedef int (*fp)(int);\n",
+       {{"typedef int (*fp)(int);", "The fn type " + L, ",type,"}}},
+      {"typedef without a body or a comment", "\ntypedef int counter;\n", {}},
+      {"the Point example",
+       "/** The point type. */\ntypedef struct {\n    int x; /** x coordinate */\n"
+       "    /** y coordinate */\n    int y;\n} Point;\n",
+       {{"Point",
+         "The point type. " + L + "<p>member: <b>\n    int x</b> x coordinate " + L +
+             "<p>member: <b>\n    int y;</b> y coordinate " + L,
+         ",type,"}}},
+      {"member comment after other text",
+       "/** T */\ntypedef struct {\n  int a; /** A */\n} T;\n",
+       {{"T", "T " + L + "<p>member: <b>\n  int a</b> A " + L, ",type,"}}},
+      {"member comment inside the line",
+       "/** The S type */\ntypedef struct { /** first */ int a; } S;\n",
+       {{"int aS", "The S type " + L + "\n<p>first " + L, ",type,"}}},
+      {"member comment opening its line with a digit",
+       "/** T */\ntypedef struct {\n  /** 1 based */\n  int i;\n} T;\n",
+       {{"T", "T " + L + "<p>member: <b>\n  int i;</b> 1 based " + L, ",type,"}}},
+      {"member comment after text other than a member is plain",
+       "/** T */\ntypedef struct {\n  x /** 1 based */\n  int i;\n} T;\n",
+       {{"T", "T " + L, ",type,"}}},
+      // The member text ends at its first ';' and its braces are not
+      // counted, so the brace after it closes the body.
+      {"member declaration read past its braces",
+       "/** T */\ntypedef struct {\n  /** cb */\n  void (*f)(struct { int a; } *s);\n} T;\n",
+       {{"s", "T " + L + "<p>member: <b>\n  void (*f)(struct { int a;</b> cb " + L, ",type,"}}},
+      {"nested braces in a type body",
+       "/** T */\ntypedef struct {\n  struct { int a; } inner;\n  int b;\n} T;\n",
+       {{"T", "T " + L, ",type,"}}},
+      {"typedef with a body and no comment", "\ntypedef struct {\n  int a;\n} T;\n", {}},
+      {"member entry without a type comment",
+       "typedef struct {\n  /** only */\n  int a;\n} T;\n",
+       {{"T", "member: <b>\n  int a;</b> only " + L, ",type,"}}},
+      {"tagged member comment is also its own object",
+       "/** T */\ntypedef struct {\n  /**_top_ the x */\n  int x;\n} T;\n",
+       {{"", "the x " + L, ",_top_,"},
+        {"T", "T " + L + "<p>member: <b>\n  int x;</b> the x " + L, ",type,"}}},
+      {"tag word reads over the comment's end",
+       "/** T */\ntypedef struct {\n/**x*/\n int a;\n /** real */\n int b;\n} T;\n",
+       {{"", "int a;\n /** real " + L, ",x*/,"},
+        {"T", "T " + L + "<p>member: <b>\n int b;</b> int a;\n /** real " + L, ",type,"}}},
+      {"member text takes the closing brace when no member follows",
+       "/** T */\ntypedef struct {\n  int a;\n  /**see text */\n} T;\n",
+       {{"", "text " + L, ",see,"},
+        {"", "T " + L + "<p>member: <b>\n} T;</b> text " + L, ",type,"}}},
+      {"tagged comment inside a member line",
+       "/** T */\ntypedef struct {\n  int a, /**see text */ b;\n} T;\n",
+       {{"", "text " + L, ",see,"}, {"T", "T " + L + "<p>text " + L, ",type,"}}},
+
+      // Consecutive comments and page tags.
+      {"comment right after a comment",
+       "/** Doc 1 *//** Doc 2 */\nint f(void)\n{\n}\n",
+       {{"", "Doc 1 " + L, ",module,"}, {"int f(void)", "Doc 2 " + L, ",function,"}}},
+      {"comment after a blank", "/** Doc 1 */ /** Doc 2 */\nint f(void)\n{\n}\n",
+       {{"", "Doc 1 " + L, ",module,"}, {"int f(void)", "Doc 2 " + L, ",function,"}}},
+      {"tagged comment right after a comment",
+       "/** Doc 1 *//**mine Doc 2 */\nint f(void);\n",
+       {{"", "Doc 1 " + L, ",module,"}, {"int f(void)", "Doc 2 " + L, ",mine,function,"}}},
+      {"tagged comment keeps its tags", "/**mine Doc 1 *//** Doc 2 */\nint f(void);\n",
+       {{"", "Doc 1 " + L, ",mine,"}, {"int f(void)", "Doc 2 " + L, ",function,"}}},
+      {"module comment", "/**module This module does things. */\n\n",
+       {{"", "This module does things. " + L, ",module,"}}},
+      {"mainpage comment and a prototype after an empty line",
+       "/**mainpage Welcome */\n\nint f(void);\n",
+       {{"int f(void)", "Welcome " + L, ",mainpage,function,"}}},
+      {"top tag in a function body",
+       "/** F */\nint f(void)\n{\n  /**_top_ text */\n}\n",
+       {{"", "text " + L, ",_top_,"}, {"int f(void)", "F " + L + "<p>text " + L, ",function,"}}},
+
+      // Ends of files.
+      {"file ends right after a comment", "/** Last */", {{"", "Last " + L, ""}}},
+      {"file ends inside a type body", "/** T */\ntypedef struct {\n  int a; /** A */",
+       {{"", "T " + L + "<p>member: <b>\n  int a</b> A " + L, ",type,"}}},
+      {"file ends inside a function body", "/** F */\nint f(void)\n{\n  x = 1;\n",
+       {{"int f(void)", "F " + L, ",function,"}}},
+      {"file ends inside a member declaration",
+       "/** T */\ntypedef struct {\n  /** A */\n  int a",
+       {{"", "T " + L + "<p>member: <b>\n  int a</b> A " + L, ",type,"}}},
+      {"unterminated comment", "/** Open\nint f(void);\n",
+       {{"", "Open\nint f(void);\n" + L, ""}}},
+      {"unterminated plain comment", "/** D */\nint f(void);\n/* open\n/** E */\n",
+       {{"int f(void)", "D " + L, ",function,"}}},
+
+      // Bytes other than those of plain ASCII text.
+      {"zero bytes in a comment body", bytes("/** A\0B\0 */\nint f(void);\n"),
+       {{"int f(void)", "AB " + L, ",function,"}}},
+      {"bytes from 0x80 up", "/** Gr\xc3\xbc\xc3\x9f\xff */\nint f(\xc3\xa4);\n",
+       {{"int f(\xc3\xa4)", "Gr\xc3\xbc\xc3\x9f\xff " + L, ",function,"}}},
+      {"zero byte in a member text is dropped",
+       bytes("/** S */\ntypedef struct { /** m */ in\0t a; } S;\n"),
+       {{"int aS", "S " + L + "\n<p>m " + L, ",type,"}}},
+      {"zero byte cuts a macro's parameters",
+       bytes("/** M */\n#define M(a\0b) x\n"), {{"#define M(a", "M " + L, ",macro,"}}},
+      {"zero byte kept in a global", bytes("/** G */\nextern int g\0h;\n"),
+       {{bytes("extern int g\0h;"), "G " + L, ",global,"}}},
+      {"lone carriage return stays", "/** A\rB */\nint f(void);\n",
+       {{"int f(void)", "A\rB " + L, ",function,"}}},
+  };
+  return cases;
+}
+
+std::vector<Obj> filed_all(const std::vector<Obj>& objects) {
+  std::vector<Obj> out;
+  for (const Obj& o : objects) out.push_back(filed(o));
+  return out;
+}
+
+TEST(Scanner, CommitsWhatTheSourceDocuments) {
+  for (const ScanCase& c : scan_cases()) {
+    reset_run_state();
+    scan_source(c.source);
+    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+  }
+}
+
+TEST(Scanner, CrLfLinesScanLikeLfLines) {
+  for (const ScanCase& c : scan_cases()) {
+    reset_run_state();
+    scan_source(crlf(c.source));
+    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+  }
+}
+
+TEST(Scanner, CategoryTagsReachAllTagsWithoutDocs) {
+  struct Case {
+    std::string source;
+    std::string all_tags;
+  };
+  const Case cases[] = {
+      {"\nint f(void)\n{\n}\n\nint g(void);\n", ",function,"},
+      {"\ntypedef struct {\n  int a;\n} T;\n\n#define X 1\n\n#define M(a) a\n",
+       ",type,define,macro,"},
+      {"/** Last */", ""},
+      {"/** D *//**mine E */\n", ",module,mine,"},
+      {"/**module Text */\n", ",module,"},
+  };
+  for (const Case& c : cases) {
+    reset_run_state();
+    scan_source(c.source);
+    EXPECT_EQ(text_of(all_tags), c.all_tags) << c.source;
+  }
+}
+
+TEST(Scanner, PageTagsRouteTextToPages) {
+  reset_run_state();
+  text_append(&libname, "lib");
+  scan_source(
+      "/**mainpage Welcome */\n\n/**library The lib. */\n\n/** Mod 1 *//** Mod 2 */ \n"
+      "/**module,library Both */\n");
+  EXPECT_EQ(text_of(doc_root.docs), scan_fixture::committed("Welcome " + L));
+  const docnode* lib = scan_fixture::child_named(&doc_root, "lib");
+  ASSERT_TRUE(lib);
+  EXPECT_EQ(text_of(lib->docs), scan_fixture::committed("The lib. " + L) + "\n<p>\n" +
+                                    scan_fixture::committed("Both " + L));
+  const docnode* mod = scan_fixture::module_of("lib");
+  ASSERT_TRUE(mod);
+  EXPECT_EQ(text_of(mod->docs), scan_fixture::committed("Mod 1 " + L) + "\n<p>\n" +
+                                    scan_fixture::committed("Mod 2 " + L) + "\n<p>\n" +
+                                    scan_fixture::committed("Both " + L));
+}
+
+TEST(Scanner, SourceLinkNamesTheScannedFile) {
+  reset_run_state();
+  scan_source("/** D */\nint f(void);\n", "lib/io/io.c");
+  EXPECT_EQ(objects_of(), (std::vector<Obj>{{"int f(void)",
+                                             scan_fixture::committed(
+                                                 "D " + scan_fixture::link("lib/io/io.c")),
+                                             ",function,"}}));
+}
+
+TEST(Scanner, NextFileStartsAfresh) {
+  // Each first file ends in another condition, with depths and pending
+  // docs of its own; the second file must scan as if it came first.
+  const char* firsts[] = {
+      "/** F */\nint f(void)\n{\n  {\n",
+      "/** T */\ntypedef struct {\n  /** A */\n  int a",
+      "/** T */\ntypedef struct { /** m */ int",
+      "/** D */\n#define X 1 \\",
+      "/** Open",
+      "/* open",
+      "/** D */\n",
+  };
+  const std::string second = "/** Doc */\nint g(void);\n";
+  for (const char* first : firsts) {
+    reset_run_state();
+    scan_source(first, "first.h");
+    reset_run_state();
+    scan_source(second);
+    EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"int g(void)", "Doc " + L, ",function,"})}))
+        << first;
+  }
+}
+
+TEST(Scanner, YylexAgainReadsTheNewStreamFromItsStart) {
+  reset_run_state();
+  text_append(&modname, "m");
+  text_append(&cur_file, scan_fixture::kPath);
+  scan_fixture::TempFile one("/** One */\nint f(void);\n/* padding */");
+  scan_fixture::TempFile two("/** Two */\nint g(void);\n");
+  yyin = std::fopen(one.path().c_str(), "r");
+  ASSERT_TRUE(yyin);
+  scanner_reset();
+  EXPECT_EQ(yylex(), 0);
+  std::fclose(yyin);
+  yyin = std::fopen(two.path().c_str(), "r");
+  ASSERT_TRUE(yyin);
+  EXPECT_EQ(yylex(), 0);
+  std::fclose(yyin);
+  yyin = nullptr;
+  EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"int f(void)", "One " + L, ",function,"}),
+                                            filed({"int g(void)", "Two " + L, ",function,"})}));
+}
+
+// Inputs longer than any fixed buffer: comments, matches and member texts.
+TEST(Scanner, LongInputsHaveNoLimit) {
+  std::string licence = "/*\n";
+  while (licence.size() < 40 * 1024) licence += " * Permission is granted to copy this file.\n";
+  licence += " */\n";
+  std::string strings = "static const char *const text =\n";
+  while (strings.size() < 10 * 1024) strings += "  \"a line of text in a literal\"\n";
+  strings += "  \"end\";\n";
+  std::string long_doc(40 * 1024, 'w');
+  for (size_t i = 60; i < long_doc.size(); i += 61) long_doc[i] = '\n';
+  std::string long_head = "/** Doc */\nint";
+  while (long_head.size() < 20 * 1024) long_head += "\n  word";
+  const std::string doc_fn = "/** Doc */\nint f(void);\n";
+  const Obj f{"int f(void)", "Doc " + L, ",function,"};
+
+  std::string head_decl = "int";
+  for (size_t n = 15; n < long_head.size(); n += 7) head_decl += " word";
+  // A member text and its comment both long enough to move the scanner's
+  // buffer while the comment is read.
+  std::string member(20 * 1024, 'm');
+  std::string member_source = "/** T */\ntypedef struct {\n  int " + member + "; /** " +
+                              long_doc + " */\n} T;\n";
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<Obj> objects;
+  };
+  const Case cases[] = {
+      {"40 KB plain comment", licence + doc_fn, {f}},
+      {"10 KB of string literal lines", strings + doc_fn, {f}},
+      {"40 KB documentation comment", "/** " + long_doc + " */\nint f(void);\n",
+       {{"int f(void)", long_doc + " " + L, ",function,"}}},
+      {"20 KB function head", long_head + "(void);\n", {{head_decl + "(void)", "Doc " + L,
+                                                          ",function,"}}},
+      {"long member declaration and comment", member_source,
+       {{"T", "T " + L + "<p>member: <b>\n  int " + member + "</b> " + long_doc + " " + L,
+         ",type,"}}},
+      {"long tagged comment in a body",
+       "\nint f(void)\n{\n  /**mytag " + long_doc + " */\n}\n",
+       {{"", long_doc + " " + L, ",mytag,"},
+        {"int f(void)", long_doc + " " + L, ",function,"}}},
+  };
+  for (const Case& c : cases) {
+    reset_run_state();
+    scan_source(c.source);
+    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+  }
+}
+
+// The end of the file may come at any place of a read block or buffer, with
+// zero bytes right before it; the body still ends there.
+TEST(Scanner, UnterminatedCommentEndsWithTheFileAtAnyLength) {
+  std::vector<size_t> lengths = {0, 1, 2, 4095, 4096};
+  for (size_t base : {8192u, 16384u, 32768u})
+    for (size_t d = 0; d < 12; ++d) lengths.push_back(base - 6 + d);
+  for (size_t n : lengths) {
+    std::string body;
+    std::string kept;
+    for (size_t i = 0; i < n; ++i) {
+      char c = i % 7 == 3 ? '\0' : i % 50 == 49 ? '\n' : char('a' + i % 26);
+      body += c;
+      if (c) kept += c;
+    }
+    reset_run_state();
+    scan_source("/** x" + body);
+    EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"", "x" + kept + L, ""})})) << n;
+  }
+}
+
+TEST(Scanner, FailedReadStopsWithFlexMessage) {
+  // A directory opens as a stream but every read of it fails.
+  EXPECT_EXIT(
+      {
+        yyin = std::fopen("/", "r");
+        if (!yyin) std::exit(3);
+        scanner_reset();
+        yylex();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "^input in flex scanner failed\n$");
+}
+
+}  // namespace
