@@ -374,20 +374,23 @@ TEST(Scanner, LongInputsHaveNoLimit) {
     std::string source;
     std::vector<Obj> objects;
   };
+  // The scanner's buffer only grows, so the cases that need it to move
+  // while a comment is read come first, each longer than the one before.
+  std::string longer_doc = long_doc + long_doc + long_doc;
   const Case cases[] = {
+      {"long member declaration and comment", member_source,
+       {{"T", "T " + L + "<p>member: <b>\n  int " + member + "</b> " + long_doc + " " + L,
+         ",type,"}}},
+      {"long tagged comment in a body",
+       "\nint f(void)\n{\n  /**mytag " + longer_doc + " */\n}\n",
+       {{"", longer_doc + " " + L, ",mytag,"},
+        {"int f(void)", longer_doc + " " + L, ",function,"}}},
       {"40 KB plain comment", licence + doc_fn, {f}},
       {"10 KB of string literal lines", strings + doc_fn, {f}},
       {"40 KB documentation comment", "/** " + long_doc + " */\nint f(void);\n",
        {{"int f(void)", long_doc + " " + L, ",function,"}}},
       {"20 KB function head", long_head + "(void);\n", {{head_decl + "(void)", "Doc " + L,
                                                           ",function,"}}},
-      {"long member declaration and comment", member_source,
-       {{"T", "T " + L + "<p>member: <b>\n  int " + member + "</b> " + long_doc + " " + L,
-         ",type,"}}},
-      {"long tagged comment in a body",
-       "\nint f(void)\n{\n  /**mytag " + long_doc + " */\n}\n",
-       {{"", long_doc + " " + L, ",mytag,"},
-        {"int f(void)", long_doc + " " + L, ",function,"}}},
   };
   for (const Case& c : cases) {
     reset_run_state();
