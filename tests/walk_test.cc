@@ -295,21 +295,43 @@ TEST(Walk, ModuleDirectoryPathsAreHeldToTheLimit) {
 }
 
 TEST(Walk, LinksBackToTheWalkPathArePassedOver) {
+  struct Case {
+    const char* link;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"root_again", "."},
+      {"lib/parent", ".."},
+      {"lib/sub/top", "../.."},
+      {"lib/sub/self", "../sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), {{"lib/lib.h", kDoc}, {"lib/sub/s.h", kDoc}});
+    fs::create_directory_symlink(c.target, dir / c.link);
+    e2e::Result r = e2e::run_kivra({}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::map<std::string, Module> expected = {
+        {"lib/lib.h", {"lib.h", {"lib/lib.h"}, {}}},
+        {"lib/sub/s.h", {"s.h", {"lib/sub/s.h"}, {}}},
+    };
+    EXPECT_EQ(modules_of(r.err), expected) << r.err;
+  }
+}
+
+TEST(Walk, LinksToDirectoriesElsewhereAreWalked) {
   e2e::TempDir dir;
-  e2e::write_tree(dir.path(), {{"lib/lib.h", kDoc}, {"lib/sub/s.h", kDoc}, {"other/x.h", kDoc}});
-  fs::create_directory_symlink(".", dir / "root_again");
-  fs::create_directory_symlink("..", dir / "lib/parent");
-  fs::create_directory_symlink("../..", dir / "lib/sub/top");
-  fs::create_directory_symlink("../sub", dir / "lib/sub/self");
-  // A link to a directory off the walk path is walked like the directory.
+  e2e::write_tree(dir.path(), {{"other/x.h", kDoc}, {"lib/lib.h", kDoc}});
   fs::create_directory_symlink("other", dir / "alias");
+  fs::create_directory_symlink("../other", dir / "lib/near");
   e2e::Result r = e2e::run_kivra({}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   std::map<std::string, Module> expected = {
       {"lib/lib.h", {"lib.h", {"lib/lib.h"}, {}}},
-      {"lib/sub/s.h", {"s.h", {"lib/sub/s.h"}, {}}},
       {"other/x.h", {"x.h", {"other/x.h"}, {}}},
       {"alias/x.h", {"x.h", {"alias/x.h"}, {}}},
+      {"lib/near/x.h", {"x.h", {"lib/near/x.h"}, {}}},
   };
   EXPECT_EQ(modules_of(r.err), expected) << r.err;
 }
