@@ -25,6 +25,7 @@ TEST(Tags, AddCases) {
       {"one present, one new", ",function,a,b,", "b,c", ",function,a,b,c,"},
       {"empty names passed over", "", ",,a,,b,", ",a,b,"},
       {"blanks, tabs and newlines before the first name", "", " \t\n ,\nx", ",x,"},
+      {"a carriage return at the start is not skipped", "", "\rx", ",\rx,"},
       {"blank after a comma stays in the name", "", "a, b", ",a, b,"},
       {"blank before a comma stays in the name", "", "a ,b", ",a ,b,"},
       {"empty text leaves an empty list empty", "", "", ""},
@@ -93,6 +94,20 @@ TEST(Tags, ContainTakesANameInPlaceInsideAnotherList) {
   const char other[] = ",mine,x,";
   EXPECT_EQ(tags_contain(&list, other + 1, 4), 1);
   EXPECT_EQ(tags_contain(&list, other + 6, 1), 0);
+  vector_free(&list);
+}
+
+TEST(Tags, ContainTakesANameInsideTheListItself) {
+  // The list is full to its capacity, so closing it for the search moves
+  // its storage: the name must not be read from the old block.
+  vector list{};
+  const std::string text = ",function,mine,";
+  vector_reserve(&list, uint32_t(text.size()), 1);
+  text_append(&list, text);
+  ASSERT_EQ(list.len, list.capacity);
+  const char* mine = static_cast<const char*>(list.data) + 10;
+  EXPECT_EQ(tags_contain(&list, mine, 4), 1);
+  EXPECT_EQ(text_of(list), text);
   vector_free(&list);
 }
 
