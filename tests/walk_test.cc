@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "e2e.h"
+#include "globals.h"
+#include "support.h"
+#include "text.h"
+#include "walk.h"
 
 namespace {
 
@@ -344,6 +348,137 @@ TEST(Walk, BrokenLinksAreIgnored) {
   e2e::Result r = e2e::run_kivra({}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(walk_lines(r.err), (std::vector<std::string>{"module: a.h", "file: a.h"}));
+}
+
+// A documented function named `fn`.
+std::string doc(const std::string& fn) { return "/** !Doc of " + fn + " */\nint " + fn + "(void);\n"; }
+
+// Library name -> module name -> declarations of its named objects.
+using Tree = std::map<std::string, std::map<std::string, std::set<std::string>>>;
+
+Tree tree_of(const docnode& root) {
+  Tree tree;
+  for (const docnode* lib = root.kv__treefirst; lib; lib = lib->kv__treenext) {
+    auto& modules = tree[text_of(lib->name)];
+    for (const docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
+      auto& objects = modules[text_of(mod->name)];
+      for (const docnode* obj = mod->kv__treefirst; obj; obj = obj->kv__treenext)
+        objects.insert(text_of(obj->name));
+    }
+  }
+  return tree;
+}
+
+// Walks `root` from inside the fixture directory `dir` as a run would,
+// coming back to the test's directory afterwards.
+void walk_in(const std::string& dir, const char* root) {
+  fs::path here = fs::current_path();
+  fs::current_path(dir);
+  reset_run_state();
+  findmod(root);
+  fs::current_path(here);
+}
+
+struct TreeCase {
+  const char* what;
+  std::vector<std::string> files;  // each holds doc() of its base name
+  const char* root;
+  Tree tree;
+};
+
+std::string base_name(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  return name.substr(0, name.size() - 2) + "_" + name.back();
+}
+
+TEST(WalkTree, FilesLandInTheirLibraryAndModule) {
+  const TreeCase cases[] = {
+      {"module files of the top level",
+       {"foo.h", "foo.c", "foo/bar.c", "foo/baz.c"},
+       ".",
+       {{"", {{"foo", {"int foo_h(void)", "int foo_c(void)", "int bar_c(void)", "int baz_c(void)"}}}}}},
+      {"a library and its modules",
+       {"lib/lib.h", "lib/a.h", "lib/a.c"},
+       ".",
+       {{"lib", {{"lib", {"int lib_h(void)"}}, {"a", {"int a_h(void)", "int a_c(void)"}}}}}},
+      {"a library inside a library, and the entries of the outer one around it",
+       {"top.h", "outer/outer.h", "outer/a.h", "outer/b.h", "outer/c.h", "outer/inner/inner.h",
+        "outer/inner/i.h", "outer/x.h", "outer/y.h", "outer/z.h"},
+       ".",
+       {{"", {{"top", {"int top_h(void)"}}}},
+        {"outer",
+         {{"outer", {"int outer_h(void)"}},
+          {"a", {"int a_h(void)"}},
+          {"b", {"int b_h(void)"}},
+          {"c", {"int c_h(void)"}},
+          {"x", {"int x_h(void)"}},
+          {"y", {"int y_h(void)"}},
+          {"z", {"int z_h(void)"}}}},
+        {"inner", {{"inner", {"int inner_h(void)"}}, {"i", {"int i_h(void)"}}}}}},
+      {"plain directories belong to the library in force",
+       {"util/x.h", "lib/lib.h", "lib/deep/er/y.h"},
+       ".",
+       {{"", {{"x", {"int x_h(void)"}}}},
+        {"lib", {{"lib", {"int lib_h(void)"}}, {"y", {"int y_h(void)"}}}}}},
+      {"the root is no library",
+       {"lib/lib.h", "lib/m.h"},
+       "./lib",
+       {{"", {{"lib", {"int lib_h(void)"}}, {"m", {"int m_h(void)"}}}}}},
+      {"same library and same module names merge",
+       {"a/lib/lib.h", "b/lib/lib.h", "b/lib/p/m.h", "b/lib/q/m.h"},
+       ".",
+       {{"lib", {{"lib", {"int lib_h(void)"}}, {"m", {"int m_h(void)"}}}}}},
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    std::vector<e2e::Entry> tree;
+    for (const std::string& f : c.files) tree.push_back({f, doc(base_name(f))});
+    e2e::write_tree(dir.path(), tree);
+    walk_in(dir.path(), c.root);
+    EXPECT_EQ(tree_of(doc_root), c.tree);
+    EXPECT_EQ(text_of(libname), "");
+    EXPECT_EQ(text_of(modname), "");
+  }
+  reset_run_state();
+}
+
+TEST(WalkTree, SourcePathOfTheLastFileStays) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"src/io.h", doc("io_open")}});
+  walk_in(dir.path(), ".//src");
+  EXPECT_EQ(text_of(cur_file), "src/io.h");
+  // The comment's source link names the file relative to the directory of the run.
+  const docnode* obj = doc_root.kv__treefirst->kv__treefirst->kv__treefirst;
+  EXPECT_THAT(text_of(obj->docs), ::testing::HasSubstr("src/io.h"));
+  reset_run_state();
+}
+
+// The docs of every object of module `mod` in library `lib`, joined.
+std::string module_docs(const char* lib, const char* mod) {
+  std::string docs;
+  for (const docnode* l = doc_root.kv__treefirst; l; l = l->kv__treenext) {
+    if (text_of(l->name) != lib) continue;
+    for (const docnode* m = l->kv__treefirst; m; m = m->kv__treenext) {
+      if (text_of(m->name) != mod) continue;
+      for (const docnode* o = m->kv__treefirst; o; o = o->kv__treenext) docs += text_of(o->docs);
+    }
+  }
+  return docs;
+}
+
+TEST(WalkTree, WhatIsPendingAtTheEndOfAFileStaysWithIt) {
+  // lib.h ends inside a typedef body: its entity is committed in module
+  // lib when the file ends, and b.h starts afresh, in whichever order the
+  // two are listed.
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"lib/lib.h", "/** !Dangling. */\ntypedef struct {\n  int x;\n"},
+                               {"lib/b.h", doc("b_fn")}});
+  walk_in(dir.path(), ".");
+  EXPECT_THAT(module_docs("lib", "lib"), ::testing::HasSubstr("Dangling."));
+  EXPECT_THAT(module_docs("lib", "b"), ::testing::Not(::testing::HasSubstr("Dangling.")));
+  EXPECT_EQ(tree_of(doc_root)["lib"]["b"], std::set<std::string>{"int b_fn(void)"});
+  reset_run_state();
 }
 
 }  // namespace
