@@ -1,0 +1,104 @@
+// scan_tree: runs the scanner over many source files in one process and
+// prints its throughput and the slowest files. Each file is scanned as the
+// walk does it, commits included; the tree is dropped after each file.
+// usage: scan_tree [FILE...]   (reads the paths from standard input when
+// none are given, one a line)
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "globals.h"
+#include "model.h"
+#include "scanner.h"
+#include "text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct FileTime {
+  double seconds;
+  long bytes;
+  std::string path;
+};
+
+// Releases what the commits filed below `node`. The bench drops the tree
+// after each file so that its figures are the scanner's and not those of
+// the lookups in an ever larger tree.
+void free_children(docnode* node) {
+  docnode* child = node->kv__treefirst;
+  while (child) {
+    docnode* next = child->kv__treenext;
+    free_children(child);
+    vector_free(&child->name);
+    vector_free(&child->docs);
+    vector_free(&child->tags);
+    std::free(child);
+    child = next;
+  }
+  node->kv__treefirst = node->kv__treelast = nullptr;
+}
+
+// Scans one file the way the walk does; false when it can't be opened.
+bool scan_one(const std::string& path) {
+  yyin = std::fopen(path.c_str(), "r");
+  if (!yyin) return false;
+  text_clear(&cur_file);
+  text_append(&cur_file, path);
+  scanner_reset();
+  yylex();
+  commit_entity();
+  free_children(&doc_root);
+  std::fclose(yyin);
+  yyin = nullptr;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> paths(argv + 1, argv + argc);
+  text_append(&modname, "bench");
+  if (paths.empty())
+    for (std::string line; std::getline(std::cin, line);) paths.push_back(line);
+
+  std::vector<FileTime> times;
+  long total_bytes = 0;
+  double total_seconds = 0;
+  for (const std::string& path : paths) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    auto start = Clock::now();
+    if (!scan_one(path)) continue;
+    double s = std::chrono::duration<double>(Clock::now() - start).count();
+    times.push_back({s, long(st.st_size), path});
+    total_bytes += long(st.st_size);
+    total_seconds += s;
+  }
+  std::printf("files %zu, %.1f MB, scan time %.3f s, %.1f MB/s\n", times.size(),
+              double(total_bytes) / 1e6, total_seconds,
+              total_seconds > 0 ? double(total_bytes) / 1e6 / total_seconds : 0.0);
+  std::sort(times.begin(), times.end(),
+            [](const FileTime& a, const FileTime& b) { return a.seconds > b.seconds; });
+  auto show = [](const char* what, const FileTime& t) {
+    std::printf("  %s: %.4f s  %9ld bytes  %6.1f MB/s  %s\n", what, t.seconds, t.bytes,
+                t.seconds > 0 ? double(t.bytes) / 1e6 / t.seconds : 0.0, t.path.c_str());
+  };
+  for (size_t i = 0; i < times.size() && i < 5; ++i) show("slowest", times[i]);
+  // Files scanned far below the average rate point at input that makes the
+  // scan superlinear; tiny files are left out, their time is mostly opening.
+  std::vector<FileTime> rated;
+  for (const FileTime& t : times)
+    if (t.bytes >= 64 * 1024) rated.push_back(t);
+  std::sort(rated.begin(), rated.end(), [](const FileTime& a, const FileTime& b) {
+    return double(a.bytes) / a.seconds < double(b.bytes) / b.seconds;
+  });
+  for (size_t i = 0; i < rated.size() && i < 5; ++i) show("lowest rate", rated[i]);
+  return 0;
+}
