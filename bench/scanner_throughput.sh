@@ -41,6 +41,24 @@ generate() {
   }'
 }
 
+# plain_file FILE UNITS: one file of ordinary code without documentation.
+plain_file() {
+  awk -v units="$2" 'BEGIN {
+    for (n = 0; n < units; n++) {
+      printf "\n/* Helper %d: adds the table up. */\nstatic int sum_%d(const int *v, int len)\n{\n", n, n
+      printf "  int i, s = 0;\n  for (i = 0; i < len; i++) {\n    s += v[i];\n  }\n  return s;\n}\n"
+      printf "\nint use_%d(int x);\n#define BIT_%d (1u << %d)\nstatic const char *tag_%d = \"{\";\n", n, n, n % 32, n
+      printf "enum e_%d { E%d_A, E%d_B };\n", n, n, n
+    }
+  }' >"$1"
+}
+
+echo "one file of undocumented code:"
+for size in 4 16; do
+  plain_file "$work/plain$size.c" $((size * 5000))
+  printf '  %2d x: ' "$size"
+  echo "$work/plain$size.c" | "$scan" | head -1
+done
 echo "generated trees:"
 for size in 1 4 16; do
   generate "$work/gen$size" $((size * 80)) 25
