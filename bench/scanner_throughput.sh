@@ -59,6 +59,14 @@ for size in 4 16; do
   printf '  %2d x: ' "$size"
   echo "$work/plain$size.c" | "$scan" | head -1
 done
+echo "one file with one long comment:"
+for size in 4 16; do
+  awk -v lines=$((size * 25000)) 'BEGIN {
+    print "/*"; for (i = 0; i < lines; i++) print " * line " i " of a very long licence or manual text"
+    print " */\n/** Doc */\nint f(void);" }' >"$work/comment$size.c"
+  printf '  %2d x: ' "$size"
+  echo "$work/comment$size.c" | "$scan" | head -1
+done
 echo "generated trees:"
 for size in 1 4 16; do
   generate "$work/gen$size" $((size * 80)) 25
