@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "page_expect.h"
 
 namespace {
 
@@ -25,16 +26,9 @@ const fs::path kGolden = fs::path(KIVRA_SOURCE_DIR) / "tests" / "golden";
 // one in its place, which has the same length.
 const std::string kFixedTime = "Sun Mar  5 09:07:03 2006";
 
-// `page` with its footer time replaced by kFixedTime; unchanged when its
-// tail is not a footer.
+// `page` with its footer time replaced by kFixedTime.
 std::string fix_time(std::string page) {
-  const std::string tail = "\n\n\n</body></html>\n";
-  const size_t n = kFixedTime.size();
-  if (page.size() < tail.size() + n + 4) return page;
-  size_t at = page.size() - tail.size() - n;
-  if (page.compare(at + n, tail.size(), tail) != 0 || page.compare(at - 4, 4, " on ") != 0)
-    return page;
-  return page.replace(at, n, kFixedTime);
+  return page_expect::mask_footer_time(std::move(page), kFixedTime);
 }
 
 std::set<std::string> files_in(const fs::path& dir) {
