@@ -13,6 +13,19 @@
 
 namespace {
 
+// Appends source bytes to a declaration or docs text. A zero byte can't
+// stand in a text that a page shows (the page writers stop the run on one),
+// so zero bytes of the source are dropped, as the comment reader drops them.
+void append_source_bytes(vector* target, const char* bytes, size_t n) {
+  const char* end = bytes + n;
+  while (bytes != end) {
+    const char* zero = static_cast<const char*>(std::memchr(bytes, 0, size_t(end - bytes)));
+    const char* stop = zero ? zero : end;
+    text_append(target, bytes, uint32_t(stop - bytes));
+    bytes = zero ? zero + 1 : end;
+  }
+}
+
 bool is_tag_char(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          c == ',';
@@ -40,7 +53,7 @@ void start_member_entry() {
 }  // namespace
 
 void append_match_bytes(vector* target, const char* match, int length) {
-  if (length > 0) text_append(target, match, uint32_t(length));
+  append_source_bytes(target, match, length > 0 ? size_t(length) : 0);
 }
 
 void append_match_string(vector* target, const char* match) {
@@ -78,7 +91,7 @@ void member_entry_comment_first() {
   for (;;) {
     int c = scan_input();
     if (c == kScanEof) break;
-    text_append_byte(&cur_docs, static_cast<unsigned char>(c));
+    if (c != 0) text_append_byte(&cur_docs, static_cast<unsigned char>(c));
     if (c == ';') break;
   }
   text_append(&cur_docs, "</b> ");
@@ -96,7 +109,7 @@ void member_entry_decl_first(const char* match, int length) {
   vector word{}, body{};
   read_member_comment(&word, &body);
   start_member_entry();
-  text_append(&cur_docs, decl);
+  append_source_bytes(&cur_docs, decl.data(), decl.size());
   text_append(&cur_docs, "</b> ");
   text_append(&cur_docs, body.data, body.len);
   commit_member_tags(&word, &body);

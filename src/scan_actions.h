@@ -3,7 +3,7 @@
 
 #include "zoka/vector/vector.h"
 
-/// Appends all `length` bytes of a match to `target`, zero bytes included.
+/// Appends all `length` bytes of a match to `target`, less its zero bytes.
 void append_match_bytes(vector* target, const char* match, int length);
 /// Appends the bytes of a match up to its first zero byte to `target`.
 void append_match_string(vector* target, const char* match);

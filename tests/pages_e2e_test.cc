@@ -249,4 +249,22 @@ TEST(PagesEndToEnd, PageThatCannotBeCreatedEndsTheRunThroughStream) {
   EXPECT_FALSE(fs::exists(dir / "io.htm"));
 }
 
+// Zero bytes in declarations reach no page: the run writes every page.
+TEST(PagesEndToEnd, ZeroBytesInTheSourceDoNotStopTheRun) {
+  e2e::TempDir dir;
+  const std::string header(
+      "/** S */\ntypedef struct {\n  /** m */\n  int a\0b;\n  int c\0d; /** n */\n} S;\n"
+      "/** T */\ntypedef int T\0x;\n/** G */\nextern int g\0h;\n",
+      124);
+  e2e::write_tree(dir.path(), {{"z.h", header}});
+  e2e::Result r = e2e::run_kivra({}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string module = e2e::read_file(dir / "z.htm");
+  EXPECT_NE(module.find("<code>typedef int Tx;</code>"), std::string::npos);
+  EXPECT_NE(module.find("<code>extern int gh;</code>"), std::string::npos);
+  EXPECT_NE(module.find("member: <b>\n  int ab;</b>"), std::string::npos);
+  EXPECT_NE(module.find("member: <b>\n  int cd</b>"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "kivra.htm"));
+}
+
 }  // namespace
