@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "check.h"
 #include "docnode.h"
@@ -22,21 +23,18 @@ int line_of(const std::string& file, const std::string& needle, int nth) {
   return 0;
 }
 
-// A regular expression that matches `s` literally.
-std::string quoted(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-// The whole of standard error for a failed check.
+// The whole of standard error for a failed check, as a regular expression
+// that matches the report literally.
 std::string report(const std::string& unit, int line, const std::string& cond) {
-  return "^" + quoted("Assertion failed at " + unit + " line " + std::to_string(line) + ": " +
-                      cond) +
-         "\n$";
+  std::string message = "Assertion failed at " + unit + " line " + std::to_string(line) + ": ";
+  message += cond;
+  std::string pattern = "^";
+  for (char c : message) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  pattern += "\n$";
+  return pattern;
 }
 
 struct CheckCase {
