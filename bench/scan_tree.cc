@@ -16,6 +16,7 @@
 #include "globals.h"
 #include "model.h"
 #include "scanner.h"
+#include "support.h"
 #include "text.h"
 
 namespace {
@@ -28,23 +29,6 @@ struct FileTime {
   std::string path;
 };
 
-// Releases what the commits filed below `node`. The bench drops the tree
-// after each file so that its figures are the scanner's and not those of
-// the lookups in an ever larger tree.
-void free_children(docnode* node) {
-  docnode* child = node->kv__treefirst;
-  while (child) {
-    docnode* next = child->kv__treenext;
-    free_children(child);
-    vector_free(&child->name);
-    vector_free(&child->docs);
-    vector_free(&child->tags);
-    std::free(child);
-    child = next;
-  }
-  node->kv__treefirst = node->kv__treelast = nullptr;
-}
-
 // Scans one file the way the walk does; false when it can't be opened.
 bool scan_one(const std::string& path) {
   yyin = std::fopen(path.c_str(), "r");
@@ -54,7 +38,9 @@ bool scan_one(const std::string& path) {
   scanner_reset();
   yylex();
   commit_entity();
-  free_children(&doc_root);
+  // Drop the tree after each file, so that the figures are the scanner's
+  // and not those of the lookups in an ever larger tree.
+  free_tree_below(&doc_root);
   std::fclose(yyin);
   yyin = nullptr;
   return true;

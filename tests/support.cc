@@ -7,25 +7,22 @@
 #include "globals.h"
 #include "text.h"
 
-namespace {
-
-void free_children(docnode* node) {
+void free_tree_below(docnode* node) {
   docnode* child = node->kv__treefirst;
   while (child) {
     docnode* next = child->kv__treenext;
-    free_children(child);
+    free_tree_below(child);
     vector_free(&child->name);
     vector_free(&child->docs);
     vector_free(&child->tags);
     std::free(child);
     child = next;
   }
+  node->kv__treefirst = node->kv__treelast = nullptr;
 }
 
-}  // namespace
-
 void reset_run_state() {
-  free_children(&doc_root);
+  free_tree_below(&doc_root);
   vector_free(&doc_root.name);
   vector_free(&doc_root.docs);
   vector_free(&doc_root.tags);

@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "docnode.h"
 #include "zoka/vector/vector.h"
+
+/// Frees every node below `node` and leaves it without children.
+void free_tree_below(docnode* node);
 
 /// Frees the documentation tree and empties every shared global, so that
 /// each test starts from the state of a fresh run.
