@@ -63,6 +63,13 @@ const std::vector<ScanCase>& scan_cases() {
        "/* skipped /** Not doc */\nint f(void);\n", {}},
       {"empty plain comment", "/**/\n/** D */\nint f(void);\n",
        {{"int f(void)", "D " + L, ",function,"}}},
+      // A plain comment is skipped in every condition, also where one
+      // byte would otherwise end the entity or join the member text.
+      {"plain comment between a comment and its declaration",
+       "/** D *//* x */\nint f(void);\n", {{"int f(void)", "D " + L, ",function,"}}},
+      {"plain comment in a member text",
+       "/** S */\ntypedef struct { /** m */ int /* c */ a; } S;\n",
+       {{"int aS", "S " + L + "\n<p>m " + L, ",type,"}}},
       {"braces in a comment are not counted",
        "/** D { */\nint f(void)\n{\n}\n/** E */\nint g(void);\n",
        {{"int f(void)", "D { " + L, ",function,"}, {"int g(void)", "E " + L, ",function,"}}},
