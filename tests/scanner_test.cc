@@ -247,6 +247,8 @@ const std::vector<ScanCase>& scan_cases() {
       {"zero byte dropped from a member before its comment",
        bytes("/** T */\ntypedef struct {\n  int a\0b; /** A */\n} T;\n"),
        {{"T", "T " + L + "<p>member: <b>\n  int ab</b> A " + L, ",type,"}}},
+      {"zero byte before a 0xFF byte", bytes("/** D */\nint f(void);\n\0\xff"),
+       {{"int f(void)", "D " + L, ",function,"}}},
       {"lone carriage return stays", "/** A\rB */\nint f(void);\n",
        {{"int f(void)", "A\rB " + L, ",function,"}}},
   };
