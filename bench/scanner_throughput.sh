@@ -67,13 +67,16 @@ for size in 4 16; do
   printf '  %2d x: ' "$size"
   echo "$work/comment$size.c" | "$scan" | head -1
 done
-# Between declarations, every blank and newline starts a match attempt of
-# the typedef and function rules that runs to the end of a stretch without
-# punctuation, so such stretches cost time with the square of their length:
-# this row shows it (doubling the size quadruples the scan time).
-echo "one file of blank lines (no punctuation at all):"
-for size in 1 2; do
-  awk -v lines=$((size * 10000)) 'BEGIN { for (i = 0; i < lines; i++) print "" }' >"$work/blank$size.c"
+# Stretches without punctuation between declarations: blank lines, runs
+# of blanks and lines of plain words. Each blank and newline could begin a
+# typedef or function match that runs to the end of the stretch; the
+# scanner takes such stretches whole, so the figure stays level as the
+# size grows (were it quadratic, doubling the size would halve it).
+echo "one file of blank lines, blanks and plain words (no punctuation):"
+for size in 1 4; do
+  awk -v lines=$((size * 100000)) 'BEGIN {
+    for (i = 0; i < lines; i++) print (i % 3 == 0 ? "" : i % 3 == 1 ? "        " : "word")
+  }' >"$work/blank$size.c"
   printf '  %2d x: ' "$size"
   echo "$work/blank$size.c" | "$scan" | head -1
 done

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "comment_reader.h"
 #include "globals.h"
@@ -80,6 +81,13 @@ int tag_opener_head(const char* match) {
   int n = 3;
   while (is_tag_char(static_cast<unsigned char>(match[n]))) ++n;
   return n;
+}
+
+int plain_stretch_end(const char* match, int length) {
+  std::string_view text(match, size_t(length));
+  size_t keyword = text.find("typedef");
+  if (keyword != std::string_view::npos) return int(keyword);
+  return text.back() == '\n' ? length - 1 : length;
 }
 
 void member_entry_comment_first() {

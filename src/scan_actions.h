@@ -21,6 +21,11 @@ int doc_opener_head(const char* match);
 /// list. The white space after it is given back to the input.
 int tag_opener_head(const char* match);
 
+/// How much of a stretch of text without punctuation, matched after a
+/// newline between declarations, no rule could begin a match inside: up to
+/// its first "typedef", else all of it less a final newline.
+int plain_stretch_end(const char* match, int length);
+
 /// Member entry for a documentation comment that opens its line in a type
 /// body; the member declaration after the comment is read from the input.
 void member_entry_comment_first();

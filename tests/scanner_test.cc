@@ -249,6 +249,18 @@ const std::vector<ScanCase>& scan_cases() {
        {{"T", "T " + L + "<p>member: <b>\n  int ab</b> A " + L, ",type,"}}},
       {"zero byte before a 0xFF byte", bytes("/** D */\nint f(void);\n\0\xff"),
        {{"int f(void)", "D " + L, ",function,"}}},
+      // Stretches of text without punctuation between declarations are
+      // taken whole; what a declaration could begin with inside them stays.
+      {"typedef after plain text on its line",
+       "words\nmore words typedef struct {\n  int a; /** A */\n} T;\n",
+       {{"T", "member: <b>\n  int a</b> A " + L, ",type,"}}},
+      {"typedef glued to a word", "words\nxtypedef struct {\n  int a; /** A */\n} T;\n",
+       {{"T", "member: <b>\n  int a</b> A " + L, ",type,"}}},
+      {"define after lines of plain text",
+       "words\n  more words\n\n#define X 1 /** on the line */\n",
+       {{"#define X", "on the line " + L, ",define,"}}},
+      {"function after blank lines and blanks",
+       "/** D */\n \n\t\n   \n\nint f(void);\n", {{"int f(void)", "D " + L, ",function,"}}},
       {"lone carriage return stays", "/** A\rB */\nint f(void);\n",
        {{"int f(void)", "A\rB " + L, ",function,"}}},
   };
@@ -375,6 +387,8 @@ TEST(Scanner, LongInputsHaveNoLimit) {
   std::string strings = "static const char *const text =\n";
   while (strings.size() < 10 * 1024) strings += "  \"a line of text in a literal\"\n";
   strings += "  \"end\";\n";
+  std::string plain_lines;
+  while (plain_lines.size() < 30 * 1024) plain_lines += "x\n";
   std::string long_doc(40 * 1024, 'w');
   for (size_t i = 60; i < long_doc.size(); i += 61) long_doc[i] = '\n';
   std::string long_head = "/** Doc */\nint";
@@ -411,6 +425,10 @@ TEST(Scanner, LongInputsHaveNoLimit) {
        {{"int f(void)", long_doc + " " + L, ",function,"}}},
       {"20 KB function head", long_head + "(void);\n", {{head_decl + "(void)", "Doc " + L,
                                                           ",function,"}}},
+      {"100 KB of blanks, blank lines and plain lines",
+       std::string(40 * 1024, ' ') + std::string(30 * 1024, '\n') + plain_lines +
+           "#define X 1 /** D */\n",
+       {{"#define X", "D " + L, ",define,"}}},
   };
   for (const Case& c : cases) {
     reset_run_state();
