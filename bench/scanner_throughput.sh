@@ -80,6 +80,15 @@ for size in 1 4; do
   printf '  %2d x: ' "$size"
   echo "$work/blank$size.c" | "$scan" | head -1
 done
+echo "one file with one long typedef enum body:"
+for size in 1 4; do
+  awk -v lines=$((size * 50000)) 'BEGIN {
+    print "/** Registers */\ntypedef enum {"
+    for (i = 0; i < lines; i++) printf "  REG_%d = 0x%x,\n", i, i
+    print "} regs;" }' >"$work/enum$size.h"
+  printf '  %2d x: ' "$size"
+  echo "$work/enum$size.h" | "$scan" | head -1
+done
 echo "generated trees:"
 for size in 1 4 16; do
   generate "$work/gen$size" $((size * 80)) 25

@@ -90,6 +90,11 @@ int plain_stretch_end(const char* match, int length) {
   return text.back() == '\n' ? length - 1 : length;
 }
 
+int last_line_start(const char* match, int length) {
+  size_t newline = std::string_view(match, size_t(length)).rfind('\n');
+  return newline == 0 || newline == std::string_view::npos ? length : int(newline);
+}
+
 void member_entry_comment_first() {
   vector word{}, body{};
   read_member_comment(&word, &body);

@@ -26,6 +26,11 @@ int tag_opener_head(const char* match);
 /// its first "typedef", else all of it less a final newline.
 int plain_stretch_end(const char* match, int length);
 
+/// Where the last line of a stretch matched from a newline in a type body
+/// begins: the index of its last newline, or the whole length when the
+/// stretch holds only its first one.
+int last_line_start(const char* match, int length);
+
 /// Member entry for a documentation comment that opens its line in a type
 /// body; the member declaration after the comment is read from the input.
 void member_entry_comment_first();

@@ -261,6 +261,12 @@ const std::vector<ScanCase>& scan_cases() {
        {{"#define X", "on the line " + L, ",define,"}}},
       {"function after blank lines and blanks",
        "/** D */\n \n\t\n   \n\nint f(void);\n", {{"int f(void)", "D " + L, ",function,"}}},
+      {"member comment after lines of an enum body",
+       "/** E */\ntypedef enum {\n  A, /* a */\n  B,\n  /** c doc */\n  C\n} E;\n",
+       {{"", "E " + L + "<p>member: <b>\n  C\n} E;</b> c doc " + L, ",type,"}}},
+      {"member declaration over lines before its comment",
+       "/** S */\ntypedef struct {\n  int a,\n  b; /** ab */\n} S;\n",
+       {{"S", "S " + L + "<p>member: <b>\n  int a,\n  b</b> ab " + L, ",type,"}}},
       {"lone carriage return stays", "/** A\rB */\nint f(void);\n",
        {{"int f(void)", "A\rB " + L, ",function,"}}},
   };
@@ -387,6 +393,8 @@ TEST(Scanner, LongInputsHaveNoLimit) {
   std::string strings = "static const char *const text =\n";
   while (strings.size() < 10 * 1024) strings += "  \"a line of text in a literal\"\n";
   strings += "  \"end\";\n";
+  std::string enum_lines;
+  while (enum_lines.size() < 40 * 1024) enum_lines += "  E" + std::to_string(enum_lines.size()) + ",\n";
   std::string plain_lines;
   while (plain_lines.size() < 30 * 1024) plain_lines += "x\n";
   std::string long_doc(40 * 1024, 'w');
@@ -425,6 +433,9 @@ TEST(Scanner, LongInputsHaveNoLimit) {
        {{"int f(void)", long_doc + " " + L, ",function,"}}},
       {"20 KB function head", long_head + "(void);\n", {{head_decl + "(void)", "Doc " + L,
                                                           ",function,"}}},
+      {"40 KB enum body before a member comment",
+       "/** E */\ntypedef struct {\n" + enum_lines + "  /** c */\n  int c;\n} E;\n",
+       {{"E", "E " + L + "<p>member: <b>\n  int c;</b> c " + L, ",type,"}}},
       {"100 KB of blanks, blank lines and plain lines",
        std::string(40 * 1024, ' ') + std::string(30 * 1024, '\n') + plain_lines +
            "#define X 1 /** D */\n",
