@@ -41,54 +41,38 @@ generate() {
   }'
 }
 
-# plain_file FILE UNITS: one file of ordinary code without documentation.
-plain_file() {
-  awk -v units="$2" 'BEGIN {
-    for (n = 0; n < units; n++) {
-      printf "\n/* Helper %d: adds the table up. */\nstatic int sum_%d(const int *v, int len)\n{\n", n, n
-      printf "  int i, s = 0;\n  for (i = 0; i < len; i++) {\n    s += v[i];\n  }\n  return s;\n}\n"
-      printf "\nint use_%d(int x);\n#define BIT_%d (1u << %d)\nstatic const char *tag_%d = \"{\";\n", n, n, n % 32, n
-      printf "enum e_%d { E%d_A, E%d_B };\n", n, n, n
-    }
-  }' >"$1"
+# one_file_rows TITLE LINES AWK: one row per size for a file of size x
+# LINES lines, written by the awk program AWK (which reads `lines`).
+one_file_rows() {
+  echo "$1"
+  for size in 1 4; do
+    awk -v lines=$(($2 * size)) "$3" >"$work/one$size.c"
+    printf '  %2d x: ' "$size"
+    echo "$work/one$size.c" | "$scan" | head -1
+  done
 }
 
-echo "one file of undocumented code:"
-for size in 4 16; do
-  plain_file "$work/plain$size.c" $((size * 5000))
-  printf '  %2d x: ' "$size"
-  echo "$work/plain$size.c" | "$scan" | head -1
-done
-echo "one file with one long comment:"
-for size in 4 16; do
-  awk -v lines=$((size * 25000)) 'BEGIN {
-    print "/*"; for (i = 0; i < lines; i++) print " * line " i " of a very long licence or manual text"
-    print " */\n/** Doc */\nint f(void);" }' >"$work/comment$size.c"
-  printf '  %2d x: ' "$size"
-  echo "$work/comment$size.c" | "$scan" | head -1
-done
+one_file_rows "one file of undocumented code:" 20000 'BEGIN {
+  for (n = 0; n < lines; n++) {
+    printf "\n/* Helper %d: adds the table up. */\nstatic int sum_%d(const int *v, int len)\n{\n", n, n
+    printf "  int i, s = 0;\n  for (i = 0; i < len; i++) {\n    s += v[i];\n  }\n  return s;\n}\n"
+    printf "\nint use_%d(int x);\n#define BIT_%d (1u << %d)\nstatic const char *tag_%d = \"{\";\n", n, n, n % 32, n
+    printf "enum e_%d { E%d_A, E%d_B };\n", n, n, n
+  } }'
+one_file_rows "one file with one long comment:" 100000 'BEGIN {
+  print "/*"; for (i = 0; i < lines; i++) print " * line " i " of a very long licence or manual text"
+  print " */\n/** Doc */\nint f(void);" }'
 # Stretches without punctuation between declarations: blank lines, runs
 # of blanks and lines of plain words. Each blank and newline could begin a
 # typedef or function match that runs to the end of the stretch; the
 # scanner takes such stretches whole, so the figure stays level as the
 # size grows (were it quadratic, doubling the size would halve it).
-echo "one file of blank lines, blanks and plain words (no punctuation):"
-for size in 1 4; do
-  awk -v lines=$((size * 100000)) 'BEGIN {
-    for (i = 0; i < lines; i++) print (i % 3 == 0 ? "" : i % 3 == 1 ? "        " : "word")
-  }' >"$work/blank$size.c"
-  printf '  %2d x: ' "$size"
-  echo "$work/blank$size.c" | "$scan" | head -1
-done
-echo "one file with one long typedef enum body:"
-for size in 1 4; do
-  awk -v lines=$((size * 50000)) 'BEGIN {
-    print "/** Registers */\ntypedef enum {"
-    for (i = 0; i < lines; i++) printf "  REG_%d = 0x%x,\n", i, i
-    print "} regs;" }' >"$work/enum$size.h"
-  printf '  %2d x: ' "$size"
-  echo "$work/enum$size.h" | "$scan" | head -1
-done
+one_file_rows "one file of blank lines, blanks and plain words (no punctuation):" 100000 'BEGIN {
+  for (i = 0; i < lines; i++) print (i % 3 == 0 ? "" : i % 3 == 1 ? "        " : "word") }'
+one_file_rows "one file with one long typedef enum body:" 50000 'BEGIN {
+  print "/** Registers */\ntypedef enum {"
+  for (i = 0; i < lines; i++) printf "  REG_%d = 0x%x,\n", i, i
+  print "} regs;" }'
 echo "generated trees:"
 for size in 1 4 16; do
   generate "$work/gen$size" $((size * 80)) 25
