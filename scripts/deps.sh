@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing kivra need, if any
 # of them is missing.
 set -euo pipefail
-packages=(flex cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(flex cmake ninja-build g++ libgtest-dev libgmock-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

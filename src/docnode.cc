@@ -4,7 +4,8 @@
 DocNode* find_or_add_child(DocNode* parent, std::string_view name) {
   if (auto found = parent->by_name.find(name); found != parent->by_name.end())
     return found->second;
-  DocNode* child = add_unnamed_child(parent);
+  parent->children.push_back(std::make_unique<DocNode>());
+  DocNode* child = parent->children.back().get();
   child->name = name;
   parent->by_name.emplace(child->name, child);
   return child;
@@ -12,7 +13,10 @@ DocNode* find_or_add_child(DocNode* parent, std::string_view name) {
 
 DocNode* add_unnamed_child(DocNode* parent) {
   parent->children.push_back(std::make_unique<DocNode>());
-  return parent->children.back().get();
+  DocNode* child = parent->children.back().get();
+  // The empty name finds the first child without a name.
+  parent->by_name.try_emplace(std::string_view(), child);
+  return child;
 }
 
 bool has_named_children(const DocNode& node) {

@@ -22,8 +22,8 @@ struct DocNode {
   std::unordered_map<std::string_view, DocNode*> by_name;
 };
 
-/// The child of `parent` named `name` (the empty name included), added as
-/// the last child when there is none.
+/// The first child of `parent` named `name` (the empty name included, which
+/// unnamed children bear), added as the last child when there is none.
 DocNode* find_or_add_child(DocNode* parent, std::string_view name);
 /// A new unnamed child of `parent`, added as its last child.
 DocNode* add_unnamed_child(DocNode* parent);

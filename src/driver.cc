@@ -45,7 +45,7 @@ RunError system_error(const std::string& what, int error) {
 // when it is absolute, "./" and the directory otherwise.
 std::optional<RunError> root_path(const Options& options, std::string* root) {
   if (!options.directory) {
-    *root = ".";
+    root->assign(1, '.');
   } else if (options.directory->size() > kMaxArgument) {
     return RunError{"kivra: directory argument too long: at most " +
                         std::to_string(kMaxArgument) + " characters\n",
