@@ -7,8 +7,68 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "declaration.h"
 #include "scanner.h"
+
+size_t find_first_of3(std::string_view text, std::string_view stops) {
+  const char a = stops[0], b = stops.size() > 1 ? stops[1] : a, c = stops.size() > 2 ? stops[2] : a;
+  size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, compared with each stop byte at once.
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                               _mm_cmpeq_epi8(v, vc));
+    if (int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
+  }
+#endif
+  for (; i < text.size(); ++i)
+    if (text[i] == a || text[i] == b || text[i] == c) return i;
+  return text.size();
+}
+
+void skip_text(ScanContext& ctx, std::string_view stops) {
+  std::string_view buffered = scan_buffered(ctx);
+  if (!buffered.empty()) scan_skip(ctx, find_first_of3(buffered, stops));
+}
+
+namespace {
+
+// How much of `text` skip_plain_text passes over.
+size_t plain_text_length(std::string_view text) {
+  constexpr std::string_view kKeyword = "typedef";
+  // A "typedef" here, or text too short to tell: a rule may begin.
+  auto keyword_at = [&](size_t i) {
+    return text.size() - i < kKeyword.size() || text.compare(i, kKeyword.size(), kKeyword) == 0;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\n' || c == '/' || c == '{' || c == '}') return i;
+    if (c == ' ' || c == '\t') {
+      size_t end = i;
+      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+      if (end == text.size() || text[end] == '\n' || (text[end] == 't' && keyword_at(end))) return i;
+      i = end;
+      continue;
+    }
+    if (c == 't' && keyword_at(i)) return i;
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+void skip_plain_text(ScanContext& ctx) {
+  std::string_view buffered = scan_buffered(ctx);
+  if (!buffered.empty()) scan_skip(ctx, plain_text_length(buffered));
+}
 
 void append_source_bytes(std::string* target, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -123,15 +183,24 @@ void read_tag_word(ScanContext& ctx, std::string* word) {
   }
 }
 
-void skip_comment(ScanContext& ctx) {
+namespace {
+
+// Skips the rest of a plain comment; `seen(text)` is called with each
+// stretch consumed.
+template <typename Seen>
+void skip_comment_seeing(ScanContext& ctx, Seen seen) {
   // The first byte after the opener can only be the "*" of a "*/".
   int prev = scan_input(ctx);
   if (prev == kScanEof) return;
+  seen(std::string_view(reinterpret_cast<const char*>(&prev), 1));
   for (;;) {
     std::string_view buffered = scan_buffered(ctx);
     if (buffered.empty()) {
       int c = scan_input(ctx);
-      if (c == kScanEof || (c == '/' && prev == '*')) return;
+      if (c == kScanEof) return;
+      char byte = char(c);
+      seen(std::string_view(&byte, 1));
+      if (c == '/' && prev == '*') return;
       prev = c;
       continue;
     }
@@ -143,13 +212,29 @@ void skip_comment(ScanContext& ctx) {
       at = buffered.find('/', at);
       if (at == std::string_view::npos) break;
       if (buffered[at - 1] == '*') {
+        seen(buffered.substr(0, at + 1));
         scan_skip(ctx, at + 1);
         return;
       }
     }
+    seen(buffered);
     prev = static_cast<unsigned char>(buffered.back());
     scan_skip(ctx, buffered.size());
   }
+}
+
+}  // namespace
+
+void skip_comment(ScanContext& ctx) {
+  skip_comment_seeing(ctx, [](std::string_view) {});
+}
+
+bool skip_comment_through(ScanContext& ctx, std::string_view bytes) {
+  bool held = false;
+  skip_comment_seeing(ctx, [&](std::string_view text) {
+    held = held || text.find_first_of(bytes) != std::string_view::npos;
+  });
+  return held;
 }
 
 void read_member_text(ScanContext& ctx, std::string* target) {

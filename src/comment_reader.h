@@ -17,9 +17,26 @@ void read_tag_word(ScanContext& ctx, std::string* word);
 /// Consumes the rest of a plain comment up to its first "*/"; the "*" of
 /// the "*/" may be the first byte read.
 void skip_comment(ScanContext& ctx);
+/// skip_comment, telling whether the comment held any byte of `bytes`.
+bool skip_comment_through(ScanContext& ctx, std::string_view bytes);
 /// Appends the member declaration after a line-opening member comment to
 /// `target`: the bytes up to and including the first ";", less zero bytes.
 void read_member_text(ScanContext& ctx, std::string* target);
+
+/// Moves past the buffered bytes up to the first of `stops` (at most three
+/// bytes), without reading on: a run that no rule but the one that drops
+/// such bytes could begin inside, read without the rules.
+void skip_text(ScanContext& ctx, std::string_view stops);
+
+/// Moves past the buffered text between declarations that no rule but
+/// the ones that drop bytes could begin a match inside, without reading on:
+/// up to a newline, "/", brace, a "typedef", or blanks that a newline or a
+/// "typedef" follows (or that the buffer cuts off).
+void skip_plain_text(ScanContext& ctx);
+
+/// The index of the first byte of `text` that is one of `stops` (one to
+/// three bytes), or the size of `text`.
+size_t find_first_of3(std::string_view text, std::string_view stops);
 
 /// Appends the source bytes `bytes` to `target` less their zero bytes,
 /// which no text of a page may hold.

@@ -176,6 +176,11 @@ std::optional<RunError> PageWriter::close(Page* page) {
   return failure;
 }
 
+void PageWriter::warn(const std::string& line) {
+  std::fputs(line.c_str(), settings_.warnings);
+  std::fputc('\n', settings_.warnings);
+}
+
 void emit_string(std::string* out, std::string_view text) {
   KV_CHECK_AS("kivra", text.find('\0') == std::string_view::npos, "string->data[i]");
   out->append(text);

@@ -50,6 +50,8 @@ class PageWriter {
   /// can't be created fails the check "stream"; a failed write reports
   /// "kivra: writing PAGE: reason".
   std::optional<RunError> close(Page* page);
+  /// Prints a warning line (without its newline) where warnings go.
+  void warn(const std::string& line);
 
  private:
   struct Written {

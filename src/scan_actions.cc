@@ -120,6 +120,11 @@ size_t plain_stretch_end(std::string_view match) {
   return match.back() == '\n' ? match.size() - 1 : match.size();
 }
 
+size_t word_run_end(std::string_view match) {
+  size_t keyword = match.find("typedef", 1);
+  return keyword == std::string_view::npos ? match.size() : keyword;
+}
+
 size_t last_line_start(std::string_view match) {
   size_t newline = match.rfind('\n');
   return newline == 0 || newline == std::string_view::npos ? match.size() : newline;

@@ -32,6 +32,10 @@ size_t tag_opener_head(std::string_view match);
 /// between declarations, no other rule could begin a match inside: up to
 /// its first "typedef", else all of it less a final newline.
 size_t plain_stretch_end(std::string_view match);
+/// How much of a run of bytes matched between declarations no other rule
+/// could begin a match inside: up to its first "typedef" after its first
+/// byte, else all of it.
+size_t word_run_end(std::string_view match);
 /// Where the last line of a stretch matched from a newline in a type body
 /// begins: the index of its last newline, or the whole length when the
 /// stretch holds only its first one.

@@ -87,11 +87,6 @@ std::optional<RunError> write_tag_page(const std::string& tag, const std::vector
   return pages.close(&page);
 }
 
-void report_unnamed_page(std::string_view tag) {
-  std::fputs("kivra: tag '", stderr);
-  std::fwrite(tag.data(), 1, tag.size(), stderr);
-  std::fputs("' names no page file: it gets no page\n", stderr);
-}
 
 }  // namespace
 
@@ -131,7 +126,7 @@ std::optional<RunError> write_tag_pages(const RunModel& model, PageWriter& pages
   const std::vector<Placed> none;
   for (const std::string& tag : model.all_tags.names()) {
     if (!tag_has_page(tag)) {
-      if (has_page_by_name(tag)) report_unnamed_page(tag);
+      if (has_page_by_name(tag)) pages.warn("kivra: tag '" + tag + "' names no page file: it gets no page");
       continue;
     }
     auto found = by_tag.find(tag);

@@ -563,14 +563,13 @@ TEST_F(PagesTest, TagsThatNameNoFileGetNoEntryNoPageAndTheRunGoesOn) {
   Site site;
   site.document("", "calc", "int f(int)", "F.",
                 "function,x/y,../up," + longest + "," + too_long + ",_top_/x,ok");
-  testing::internal::CaptureStderr();
-  std::string report = write_all(site.model);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(write_all(site.model),
+            "Writing: tags.htm\nWriting: function.htm\n"
             "kivra: tag 'x/y' names no page file: it gets no page\n"
             "kivra: tag '../up' names no page file: it gets no page\n"
-            "kivra: tag '" + too_long + "' names no page file: it gets no page\n");
-  EXPECT_EQ(report, "Writing: tags.htm\nWriting: function.htm\nWriting: " + longest +
-                        ".htm\nWriting: ok.htm\nWriting: calc.htm\nWriting: kivra.htm\n");
+            "Writing: " + longest + ".htm\n"
+            "kivra: tag '" + too_long + "' names no page file: it gets no page\n"
+            "Writing: ok.htm\nWriting: calc.htm\nWriting: kivra.htm\n");
   EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "function.htm", longest + ".htm",
                                             "ok.htm", "calc.htm", "kivra.htm"}));
   EXPECT_FALSE(fs::exists(dir_.parent_path() / "up.htm"));
