@@ -2,11 +2,13 @@
 # Installs the Debian packages that one step of the project needs, where any
 # of them is missing, and says in one line what it installs.
 #
-# usage: scripts/deps.sh build|test
+# usage: scripts/deps.sh [build|test] [PACKAGE...]
 #   build  what building kivra and documenting a tree need
 #   test   that, and what the test suite needs: the test libraries, the
 #          HTML checker with its DTDs, man, the Debian packaging tools and,
-#          where Debian has it for this machine, Chromium for the browser test
+#          where Debian has it for this machine, Chromium for the browser
+#          test; also what no step is named
+#   PACKAGE...  further packages that the caller needs
 #
 # apt-get and dpkg write their chatter to a log, which is shown only when
 # the install fails.
@@ -18,10 +20,13 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev opensp w3c-sgml-lib groff-base 
 # Wanted but not required: without it the browser test reports itself skipped.
 test_optional=(chromium)
 
+step=test
 case "${1:-}" in
-  build) required=("${build[@]}"); optional=() ;;
-  test) required=("${build[@]}" "${test[@]}"); optional=("${test_optional[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  build | test) step=$1; shift ;;
+esac
+case "$step" in
+  build) required=("${build[@]}" "$@"); optional=() ;;
+  test) required=("${build[@]}" "${test[@]}" "$@"); optional=("${test_optional[@]}") ;;
 esac
 
 # missing NAME...: prints the names of the packages that are not installed.
