@@ -45,7 +45,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 log=$(mktemp /tmp/kivra-deps.XXXXXX.log)
 apt() {
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -q -y -o=Dpkg::Use-Pty=0 "$@" >>"$log" 2>&1
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o=Dpkg::Use-Pty=0 "$@" >>"$log" 2>&1
 }
 fail() {
   echo "deps: $1; the apt-get log follows ($log):" >&2
