@@ -1,6 +1,6 @@
 // scan_tree: runs the scanner over many source files in one process and
 // prints its throughput and the slowest files. Each file is scanned as the
-// walk does it, commits included; the tree is dropped after each file.
+// run does it, records filed; the model is dropped after each file.
 // usage: scan_tree [FILE...]   (reads the paths from standard input when
 // none are given, one a line)
 #include <algorithm>
@@ -13,11 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "globals.h"
 #include "model.h"
-#include "scanner.h"
-#include "support.h"
-#include "text.h"
+#include "scan_file.h"
 
 namespace {
 
@@ -29,20 +26,15 @@ struct FileTime {
   std::string path;
 };
 
-// Scans one file the way the walk does; false when it can't be opened.
-bool scan_one(const std::string& path) {
-  yyin = std::fopen(path.c_str(), "r");
-  if (!yyin) return false;
-  text_clear(&cur_file);
-  text_append(&cur_file, path);
-  scanner_reset();
-  yylex();
-  commit_entity();
-  // Drop the tree after each file, so that the figures are the scanner's
-  // and not those of the lookups in an ever larger tree.
-  free_tree_below(&doc_root);
-  std::fclose(yyin);
-  yyin = nullptr;
+// Scans one file the way a worker of the run does, and files its record
+// into a model of its own; false when the file can't be scanned. The model
+// goes with each file, so that the figures are the scanner's and not those
+// of a growing tree.
+bool scan_one(FileScanner& scanner, const std::string& path) {
+  ScanResult result = scanner.scan(path, source_link(path, path));
+  if (result.failure) return false;
+  RunModel model;
+  file_record(&model, "", "bench", result.record);
   return true;
 }
 
@@ -50,7 +42,7 @@ bool scan_one(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> paths(argv + 1, argv + argc);
-  text_append(&modname, "bench");
+  FileScanner scanner;
   if (paths.empty())
     for (std::string line; std::getline(std::cin, line);) paths.push_back(line);
 
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     auto start = Clock::now();
-    if (!scan_one(path)) continue;
+    if (!scan_one(scanner, path)) continue;
     double s = std::chrono::duration<double>(Clock::now() - start).count();
     times.push_back({s, long(st.st_size), path});
     total_bytes += long(st.st_size);

@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVRA_TESTS=OFF \
   -DKIVRA_BENCH=ON >/dev/null
 cmake --build "$top/build-bench" --target scan_tree >/dev/null
-scan="$top/build-bench/scan_tree"
+scan="$top/build-bench/bench/scan_tree"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,11 +1,18 @@
-// check: report a failed check and end the run.
+// check: reports of failed checks.
 #include "check.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "run_error.h"
+
+std::string check_report(const char* unit, int line, const char* cond) {
+  return "Assertion failed at " + std::string(unit) + " line " + std::to_string(line) + ": " +
+         cond + "\n";
+}
+
 void check_failed(const char* unit, int line, const char* cond) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Assertion failed at %s line %d: %s\n", unit, line, cond);
+  std::fputs(check_report(unit, line, cond).c_str(), stderr);
   std::exit(1);
 }

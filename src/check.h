@@ -1,4 +1,4 @@
-// check: the one consistency check of the program.
+// check: invariants that no input can break.
 #pragma once
 
 /// Reports a failed check as "Assertion failed at UNIT line N: COND" on
@@ -6,7 +6,7 @@
 [[noreturn]] void check_failed(const char* unit, int line, const char* cond);
 
 /// Checks COND; on failure reports it under the unit name UNIT (a string
-/// literal such as "kivra" or "zoka/vector/remove").
+/// literal such as "kivra").
 #define KV_CHECK(unit, cond) \
   ((cond) ? (void)0 : check_failed((unit), __LINE__, #cond))
 

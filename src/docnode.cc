@@ -1,67 +1,27 @@
-// docnode: lookups and links of the documentation tree.
+// docnode: lookups and additions in the documentation tree.
 #include "docnode.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "check.h"
-#include "text.h"
-
-docnode doc_root;
-
-namespace {
-
-// Links `ptr` in as the last child of `parent`.
-void append_child(docnode* parent, docnode* ptr) {
-  KV_CHECK("kivra", ptr);
-  KV_CHECK("kivra", !(ptr)->kv__treeparent);
-  KV_CHECK("kivra", (ptr) != (parent));
-  ptr->kv__treeparent = parent;
-  if (parent->kv__treelast) parent->kv__treelast->kv__treenext = ptr;
-  ptr->kv__treeprev = parent->kv__treelast;
-  ptr->kv__treenext = nullptr;
-  parent->kv__treelast = ptr;
-  if (!parent->kv__treefirst) parent->kv__treefirst = ptr;
+DocNode* find_or_add_child(DocNode* parent, std::string_view name) {
+  if (auto found = parent->by_name.find(name); found != parent->by_name.end())
+    return found->second;
+  parent->children.push_back(std::make_unique<DocNode>());
+  DocNode* child = parent->children.back().get();
+  child->name = name;
+  parent->by_name.emplace(child->name, child);
+  return child;
 }
 
-}  // namespace
-
-docnode* find_or_add_child(docnode* parent, const vector* name) {
-  KV_CHECK("kivra", parent);
-  if (name) {
-    for (docnode* child = parent->kv__treefirst; child; child = child->kv__treenext) {
-      if (child->name.len == name->len &&
-          (name->len == 0 || std::memcmp(child->name.data, name->data, name->len) == 0))
-        return child;
-    }
-  }
-  auto* ptr = static_cast<docnode*>(std::calloc(1, sizeof(docnode)));
-  KV_CHECK("kivra", ptr);
-  if (name) text_append(&ptr->name, name->data, name->len);
-  append_child(parent, ptr);
-  return ptr;
+DocNode* add_unnamed_child(DocNode* parent) {
+  parent->children.push_back(std::make_unique<DocNode>());
+  DocNode* child = parent->children.back().get();
+  // The empty name finds the first child without a name.
+  parent->by_name.try_emplace(std::string_view(), child);
+  return child;
 }
 
-docnode* library_node(const vector* libname) {
-  KV_CHECK("kivra", libname);
-  return find_or_add_child(&doc_root, libname);
-}
-
-docnode* module_node(const vector* libname, const vector* modname) {
-  KV_CHECK("kivra", libname);
-  KV_CHECK("kivra", modname);
-  return find_or_add_child(library_node(libname), modname);
-}
-
-docnode* object_node(const vector* libname, const vector* modname, const vector* decl) {
-  docnode* m = module_node(libname, modname);
-  if (decl && decl->len != 0) return find_or_add_child(m, decl);
-  return find_or_add_child(m, nullptr);
-}
-
-bool has_named_children(const docnode* node) {
-  if (node->name.len == 0) return false;
-  for (const docnode* child = node->kv__treefirst; child; child = child->kv__treenext)
-    if (child->name.len != 0) return true;
+bool has_named_children(const DocNode& node) {
+  if (node.name.empty()) return false;
+  for (const auto& child : node.children)
+    if (!child->name.empty()) return true;
   return false;
 }

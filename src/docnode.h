@@ -1,32 +1,31 @@
 // docnode: the documentation tree of libraries, modules and objects.
 #pragma once
 
-#include "zoka/vector/vector.h"
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-/// A node of the documentation tree. A zero-filled node is empty and unlinked.
-struct docnode {
-  vector name;  // library name, module name or normalised declaration
-  vector docs;  // documentation text (HTML)
-  vector tags;  // tag list ",a,b," (object nodes only)
-  docnode* kv__treeparent;
-  docnode* kv__treefirst;
-  docnode* kv__treelast;
-  docnode* kv__treenext;
-  docnode* kv__treeprev;
+#include "tags.h"
+
+/// A node of the documentation tree. The root's children are the
+/// libraries, theirs the modules, theirs the documented objects.
+struct DocNode {
+  std::string name;  // library name, module name or normalised declaration
+  std::string docs;  // documentation text (HTML)
+  TagList tags;      // tags of an object node
+  /// The children in the order in which they were added.
+  std::vector<std::unique_ptr<DocNode>> children;
+  /// The children that were added by name, by name. Keys view the names of
+  /// the children, which never change and never move.
+  std::unordered_map<std::string_view, DocNode*> by_name;
 };
 
-/// The root: its children are the libraries, its docs the main page text.
-extern docnode doc_root;
-
-/// The child of `parent` named `name`, added as last child when missing;
-/// with no name, always a new unnamed child.
-docnode* find_or_add_child(docnode* parent, const vector* name);
-/// The library node named `libname`.
-docnode* library_node(const vector* libname);
-/// The module node `modname` of library `libname`.
-docnode* module_node(const vector* libname, const vector* modname);
-/// The object node of `decl` in the module; a new unnamed one when `decl`
-/// is absent or empty.
-docnode* object_node(const vector* libname, const vector* modname, const vector* decl);
+/// The first child of `parent` named `name` (the empty name included, which
+/// unnamed children bear), added as the last child when there is none.
+DocNode* find_or_add_child(DocNode* parent, std::string_view name);
+/// A new unnamed child of `parent`, added as its last child.
+DocNode* add_unnamed_child(DocNode* parent);
 /// True when `node` is named and has at least one named child.
-bool has_named_children(const docnode* node);
+bool has_named_children(const DocNode& node);

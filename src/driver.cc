@@ -1,13 +1,24 @@
-// driver: banner, shared state, and the phases of the run in their order.
+// driver: the command line, the checks before anything is written, then the
+// phases of the run in their order: collect, tag pages, module pages,
+// library pages, main page.
 #include "driver.h"
 
-#include <cstdio>
-#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 
-#include "globals.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "collect.h"
+#include "options.h"
 #include "pages.h"
 #include "product.h"
-#include "walk.h"
+#include "source_links.h"
 
 namespace {
 
@@ -22,43 +33,116 @@ void print_banner() {
   banner += kHomePageUrl;
   banner += "\n";
   std::puts(banner.c_str());
+  // Shown before anything else, also when standard output is a pipe.
+  std::fflush(stdout);
+}
+
+RunError system_error(const std::string& what, int error) {
+  return {"kivra: " + what + ": " + std::strerror(error) + "\n", 1};
+}
+
+// The root path of the walk: "." without a directory, the directory itself
+// when it is absolute, "./" and the directory otherwise.
+std::optional<RunError> root_path(const Options& options, std::string* root) {
+  if (!options.directory) {
+    root->assign(1, '.');
+  } else if (options.directory->size() > kMaxArgument) {
+    return RunError{"kivra: directory argument too long: at most " +
+                        std::to_string(kMaxArgument) + " characters\n",
+                    1};
+  } else if (options.directory->starts_with('/')) {
+    *root = *options.directory;
+  } else {
+    root->assign("./");
+    root->append(*options.directory);
+  }
+  // The tree must be a directory that can be listed.
+  const std::string shown = options.directory.value_or(".");
+  DIR* listing = opendir(root->c_str());
+  if (!listing) return system_error(shown, errno);
+  closedir(listing);
+  return std::nullopt;
+}
+
+// The footer time that SOURCE_DATE_EPOCH fixes, if it is set.
+std::optional<RunError> fixed_time(std::optional<std::time_t>* when) {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  if (!value) return std::nullopt;
+  bool digits = *value != 0 && std::strspn(value, "0123456789") == std::strlen(value);
+  errno = 0;
+  unsigned long long seconds = digits ? std::strtoull(value, nullptr, 10) : 0;
+  std::time_t t = std::time_t(seconds);
+  std::tm parts;
+  if (!digits || errno != 0 || std::time_t(seconds) < 0 ||
+      static_cast<unsigned long long>(t) != seconds || !gmtime_r(&t, &parts) ||
+      parts.tm_year + 1900 > 9999)
+    return RunError{"kivra: SOURCE_DATE_EPOCH: not a count of seconds since 1970: '" +
+                        std::string(value) + "'\n",
+                    1};
+  *when = t;
+  return std::nullopt;
+}
+
+// Makes the output directory with its parents when it is missing.
+std::optional<RunError> make_output_dir(const std::string& dir) {
+  if (dir.empty()) return system_error(dir, ENOENT);
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return RunError{"kivra: " + dir + ": " + error.message() + "\n", 1};
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return system_error(dir, errno);
+  if (!S_ISDIR(st.st_mode)) return system_error(dir, ENOTDIR);
+  return std::nullopt;
+}
+
+int fail(const RunError& error) {
+  std::fputs(error.message.c_str(), stderr);
+  return error.status;
 }
 
 }  // namespace
 
-bool build_root_path(int argc, char** argv, std::string* root) {
-  root->assign(1, '.');
-  if (argc < 2) return true;
-  if (std::strlen(argv[1]) > kMaxArgument) return false;
-  *root += "/";
-  *root += argv[1];
-  return true;
-}
-
 int kivra_main(int argc, char** argv) {
-  print_banner();
-  vector_init(&cur_file);
-  vector_init(&modname);
-  vector_init(&libname);
-  vector_init(&all_tags);
-  std::memset(&pending_entity, 0, sizeof pending_entity);
-
-  std::string root;
-  if (!build_root_path(argc, argv, &root)) {
-    std::fprintf(stderr, "kivra: directory argument too long: at most %zu characters\n",
-                 kMaxArgument);
-    return 1;
+  Options options;
+  if (auto wrong = parse_options(argc, argv, &options)) {
+    std::fprintf(stderr, "kivra: %s\nTry 'kivra --help'.\n", wrong->c_str());
+    return 2;
+  }
+  if (options.action == Options::Action::kHelp) {
+    std::fputs(kUsageText, stdout);
+    return 0;
+  }
+  if (options.action == Options::Action::kVersion) {
+    std::printf("kivra %s\nCopyright (C) 2026 the KIVRA developers\n", kFooterVersion);
+    return 0;
   }
 
-  findmod(root.c_str());
+  // Nothing is written before these checks pass.
+  std::string root;
+  if (auto error = root_path(options, &root)) return fail(*error);
+  std::optional<std::time_t> when;
+  if (auto error = fixed_time(&when)) return fail(*error);
+  if (options.output)
+    if (auto error = make_output_dir(*options.output)) return fail(*error);
 
-  // From here on the page writers read all_tags as a string.
-  uint32_t at = vector_makeroom(&all_tags, 1, all_tags.len, 1);
-  vector_bytes(&all_tags)[at] = 0;
+  print_banner();
 
-  write_tag_pages();
-  write_module_pages();
-  write_library_pages();
-  write_main_page();
+  SourceLinks links;
+  if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
+  CollectOptions collecting;
+  collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  collecting.progress = options.quiet ? nullptr : stderr;
+  collecting.link = [&links](const std::string& path) { return links.href(path); };
+
+  RunModel model;
+  if (auto error = collect(root, collecting, &model)) return fail(*error);
+
+  PageSettings settings;
+  settings.dir = options.output.value_or("");
+  settings.progress = options.quiet ? nullptr : stderr;
+  settings.fixed_time = when;
+  PageWriter pages(settings);
+  for (auto write : {write_tag_pages, write_module_pages, write_library_pages, write_main_page})
+    if (auto error = write(model, pages)) return fail(*error);
   return 0;
 }

@@ -1,14 +1,10 @@
 // driver: the program entry and the fixed order of the run.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
-/// Longest directory argument that fits the root path buffer.
+/// Longest directory argument that the root path may be built from.
 inline constexpr size_t kMaxArgument = 4093;
 
-/// The root path of the walk for the command line: "." with no argument,
-/// "./" and the first argument otherwise. False when the argument is longer
-/// than kMaxArgument.
-bool build_root_path(int argc, char** argv, std::string* root);
 /// Runs kivra; returns the exit status.
 int kivra_main(int argc, char** argv);

@@ -1,4 +1,11 @@
 // kivra: documentation pages for a C source tree.
+#include <cstdio>
+
 #include "driver.h"
 
-int main(int argc, char** argv) { return kivra_main(argc, argv); }
+int main(int argc, char** argv) {
+  // Progress lines are many: they leave in blocks, and at least whenever
+  // the run waits for a scan. Every exit flushes them.
+  std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+  return kivra_main(argc, argv);
+}

@@ -1,99 +1,95 @@
-// model: the entity commit, the tagged-comment commit and page docs.
+// model: filing entities and tagged comments into the tree, and routing
+// texts to the main, library and module pages.
 #include "model.h"
-
-#include "globals.h"
-#include "tags.h"
-#include "text.h"
 
 namespace {
 
-bool is_white(unsigned char c) { return (c >= 9 && c <= 13) || c == ' '; }
+// The nodes of the file's library and module, found when first needed, so
+// that a file that commits nothing adds no node.
+class FileTarget {
+ public:
+  FileTarget(RunModel* model, std::string_view libname, std::string_view modname)
+      : model_(model), libname_(libname), modname_(modname) {}
 
-// Swaps a space that stands before `c` behind it; true when anything moved.
-bool sweep_space_before(vector* v, unsigned char c) {
-  unsigned char* b = vector_bytes(v);
-  bool changed = false;
-  for (uint32_t i = 1; i < v->len; ++i) {
-    if (b[i - 1] == ' ' && b[i] == c) {
-      b[i - 1] = c;
-      b[i] = ' ';
-      changed = true;
-    }
+  DocNode* library() {
+    if (!library_) library_ = library_node(model_, libname_);
+    return library_;
   }
-  return changed;
+  DocNode* module() {
+    if (!module_) module_ = find_or_add_child(library(), modname_);
+    return module_;
+  }
+
+ private:
+  RunModel* model_;
+  std::string_view libname_;
+  std::string_view modname_;
+  DocNode* library_ = nullptr;
+  DocNode* module_ = nullptr;
+};
+
+void append_page_docs(DocNode* node, const std::string& text) {
+  if (!node->docs.empty()) node->docs += "\n<p>\n";
+  node->docs += text;
 }
 
-// Removes the second of two spaces in a row, skipping the byte that moves up.
-bool sweep_double_spaces(vector* v) {
-  bool changed = false;
-  for (uint32_t i = 1; i < v->len; ++i) {
-    unsigned char* b = vector_bytes(v);
-    if (b[i - 1] == ' ' && b[i] == ' ') {
-      vector_remove(v, i, 1, 1);
-      changed = true;
-    }
-  }
-  return changed;
+// Appends `text` to the main, library and module page docs that the tags
+// name ("mainpage", "library", "module"), in this order.
+template <typename HasTag>
+void add_page_docs(RunModel* model, FileTarget* target, HasTag has_tag, const std::string& text) {
+  if (has_tag("mainpage")) append_page_docs(&model->root, text);
+  if (has_tag("library")) append_page_docs(target->library(), text);
+  if (has_tag("module")) append_page_docs(target->module(), text);
 }
 
-// Makes declarations that differ only in spacing the same text.
-void normalise_declaration(vector* decl) {
-  unsigned char* b = vector_bytes(decl);
-  for (uint32_t i = 0; i < decl->len; ++i)
-    if (is_white(b[i])) b[i] = ' ';
-  while (decl->len > 1) {
-    bool changed = sweep_space_before(decl, ',');
-    changed |= sweep_space_before(decl, '*');
-    changed |= sweep_double_spaces(decl);
-    if (!changed) break;
-  }
+void file_entity(RunModel* model, FileTarget* target, const ScanEvent& e) {
+  DocNode* module = target->module();
+  DocNode* node = e.decl.empty() ? add_unnamed_child(module) : find_or_add_child(module, e.decl);
+  if (!node->docs.empty()) node->docs += "<br>\n";
+  node->docs += e.text;
+  for (const std::string& tag : e.tags) node->tags.add(tag);
+  for (const std::string& tag : e.tags) model->all_tags.add(tag);
+  auto has_tag = [&e](std::string_view name) {
+    for (const std::string& tag : e.tags)
+      if (tag == name) return true;
+    return false;
+  };
+  add_page_docs(model, target, has_tag, e.text);
 }
 
-void append_page_docs(docnode* node, const vector* text) {
-  if (node->docs.len != 0) text_append(&node->docs, "\n<p>\n");
-  text_append(&node->docs, text->data, text->len);
+void file_comment(RunModel* model, FileTarget* target, const ScanEvent& e) {
+  DocNode* node = add_unnamed_child(target->module());
+  node->docs = e.text;
+  for (const std::string& tag : e.tags) node->tags.add(tag);
+  for (const std::string& tag : e.tags) model->all_tags.add(tag);
+  auto has_tag = [node](std::string_view name) { return node->tags.contains(name); };
+  add_page_docs(model, target, has_tag, node->docs);
 }
 
 }  // namespace
 
-void trim_white(vector* v) {
-  uint32_t lead = 0;
-  while (lead < v->len && is_white(vector_bytes(v)[lead])) ++lead;
-  vector_remove(v, 0, lead, 1);
-  while (v->len != 0 && is_white(vector_bytes(v)[v->len - 1])) vector_remove(v, v->len - 1, 1, 1);
+DocNode* library_node(RunModel* model, std::string_view libname) {
+  return find_or_add_child(&model->root, libname);
 }
 
-void add_page_docs(vector* tags, const vector* text) {
-  if (tags_contain(tags, "mainpage", 8)) append_page_docs(&doc_root, text);
-  if (tags_contain(tags, "library", 7)) append_page_docs(library_node(&libname), text);
-  if (tags_contain(tags, "module", 6)) append_page_docs(module_node(&libname, &modname), text);
+DocNode* module_node(RunModel* model, std::string_view libname, std::string_view modname) {
+  return find_or_add_child(library_node(model, libname), modname);
 }
 
-void commit_entity() {
-  trim_white(&cur_decl);
-  trim_white(&cur_docs);
-  trim_white(&cur_tags);
-  normalise_declaration(&cur_decl);
-  if (cur_docs.len != 0) {
-    docnode* node = object_node(&libname, &modname, &cur_decl);
-    if (node->docs.len != 0) text_append(&node->docs, "<br>\n");
-    text_append(&node->docs, cur_docs.data, cur_docs.len);
-    text_append_byte(&cur_tags, 0);
-    const char* names = static_cast<const char*>(cur_tags.data);
-    tags_add(&node->tags, names);
-    tags_add(&all_tags, names);
-    add_page_docs(&cur_tags, &cur_docs);
+void file_record(RunModel* model, std::string_view libname, std::string_view modname,
+                 const FileRecord& record) {
+  FileTarget target(model, libname, modname);
+  for (const ScanEvent& e : record) {
+    switch (e.kind) {
+      case ScanEvent::Kind::kRunTag:
+        for (const std::string& tag : e.tags) model->all_tags.add(tag);
+        break;
+      case ScanEvent::Kind::kEntity:
+        file_entity(model, &target, e);
+        break;
+      case ScanEvent::Kind::kComment:
+        file_comment(model, &target, e);
+        break;
+    }
   }
-  text_clear(&cur_decl);
-  text_clear(&cur_docs);
-  text_clear(&cur_tags);
-}
-
-void commit_comment(vector* text, const char* tag_names) {
-  trim_white(text);
-  docnode* node = object_node(&libname, &modname, nullptr);
-  text_append(&node->docs, text->data, text->len);
-  tags_add(&node->tags, tag_names);
-  tags_add(&all_tags, tag_names);
-  add_page_docs(&node->tags, &node->docs);
 }

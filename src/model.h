@@ -1,16 +1,27 @@
-// model: turning a gathered entity or tagged comment into tree content.
+// model: the run's documentation tree and tag list, and how the record of
+// one file's scan is filed into them.
 #pragma once
 
-#include "zoka/vector/vector.h"
+#include <string_view>
 
-/// Removes leading, then trailing white space from `v`.
-void trim_white(vector* v);
-/// Files the pending entity under the current library and module when its
-/// docs are not empty, then empties cur_decl, cur_docs and cur_tags.
-void commit_entity();
-/// Files `text` as a new unnamed object of the current module with the
-/// comma-separated `tag_names`; trims `text` in place.
-void commit_comment(vector* text, const char* tag_names);
-/// Appends `text` to the main, library or module page docs that `tags`
-/// route it to ("mainpage", "library", "module").
-void add_page_docs(vector* tags, const vector* text);
+#include "docnode.h"
+#include "scan_record.h"
+#include "tags.h"
+
+/// What a run has collected. Only the merge of scan records writes it; the
+/// page writers only read it.
+struct RunModel {
+  /// Children: the libraries. Docs: the main page text.
+  DocNode root;
+  /// Every tag of the run, in order of first appearance.
+  TagList all_tags;
+};
+
+/// The library node named `libname`.
+DocNode* library_node(RunModel* model, std::string_view libname);
+/// The module node `modname` of library `libname`.
+DocNode* module_node(RunModel* model, std::string_view libname, std::string_view modname);
+
+/// Files the record of one file of module `modname` of library `libname`.
+void file_record(RunModel* model, std::string_view libname, std::string_view modname,
+                 const FileRecord& record);

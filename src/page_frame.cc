@@ -1,17 +1,16 @@
-// page_frame: opening and closing page files, and the small writers that
-// every page body is made of.
+// page_frame: opening and closing pages, and the small writers that every
+// page body is made of.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
-#include <ctime>
-#include <string>
-#include <string_view>
 
 #include "check.h"
 #include "pages.h"
 #include "product.h"
-#include "text.h"
 
 namespace {
 
@@ -38,169 +37,220 @@ constexpr std::string_view kFooterEnd = "\n</body></html>\n";
 static_assert(kFooterEnd.size() == 16);
 static_assert(std::string_view(kFooterVersion).size() == 3);
 
-// The page that is open now: one at a time. Its file name is kept for the
-// report of a failed write, and the first write error is kept until the
-// page is closed.
-struct OpenPage {
-  std::string file;
-  int error = 0;
-};
-OpenPage open_page;
+// The temporary file of the page being stored, for the signal handler: a
+// run stopped by SIGINT or SIGTERM leaves no temporary file behind. This is
+// the program's one piece of state outside its objects; a handler can't be
+// given any.
+char pending_temp[4096];
+volatile std::sig_atomic_t pending_temp_set = 0;
 
-void put(FILE* stream, const void* bytes, size_t n) {
-  if (n == 0) return;
-  if (std::fwrite(bytes, 1, n, stream) != n && open_page.error == 0)
-    open_page.error = errno != 0 ? errno : EIO;
+extern "C" void remove_pending_temp(int sig) {
+  if (pending_temp_set) unlink(pending_temp);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
-void put(FILE* stream, std::string_view s) { put(stream, s.data(), s.size()); }
+void set_pending_temp(const std::string& path) {
+  if (path.size() >= sizeof pending_temp) return;
+  std::memcpy(pending_temp, path.c_str(), path.size() + 1);
+  pending_temp_set = 1;
+}
+
+void clear_pending_temp() { pending_temp_set = 0; }
+
+const char* kind_name(PageKind kind) {
+  switch (kind) {
+    case PageKind::kTagIndex: return "tag index";
+    case PageKind::kTag: return "tag";
+    case PageKind::kModule: return "module";
+    case PageKind::kLibrary: return "library";
+    case PageKind::kMain: return "main";
+  }
+  return "";
+}
+
+// Writes all of `text` to `fd`; 0 or the error.
+int write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text.remove_prefix(size_t(n));
+  }
+  return 0;
+}
 
 // The name of `node` as an anchor: without a leading "#".
-std::string_view anchor_name(const docnode* node) {
-  std::string_view name = text_view(&node->name);
+std::string_view anchor_name(const DocNode& node) {
+  std::string_view name = node.name;
   if (!name.empty() && name.front() == '#') name.remove_prefix(1);
   return name;
 }
 
 }  // namespace
 
-std::string page_time_text(std::time_t when) {
-  std::tm local{};
-  if (!localtime_r(&when, &local)) std::memset(&local, 0, sizeof local);
-  // The program never changes its locale, so the names are the English ones,
-  // and %e pads the day to two columns: with the blank before it, the day
-  // stands right-aligned in three as in asctime.
+PageWriter::PageWriter(PageSettings settings) : settings_(std::move(settings)) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  umask_ = unsigned(mask);
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(sig, nullptr, &action);
+    // A signal the caller ignores stays ignored.
+    if (action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = remove_pending_temp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+std::string page_time_text(std::time_t when, bool utc) {
+  std::tm parts{};
+  if (!(utc ? gmtime_r(&when, &parts) : localtime_r(&when, &parts)))
+    std::memset(&parts, 0, sizeof parts);
+  // The program never changes its locale, so the names are the English
+  // ones, and %e pads the day to two columns: with the blank before it, the
+  // day stands right-aligned in three as in asctime.
   char buffer[64];
-  size_t n = std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &local);
+  size_t n = std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &parts);
   return std::string(buffer, n);
 }
 
-FILE* page_open(const docnode* library, const vector* page, bool nav) {
-  vector file;
-  vector_init(&file);
-  if (library && library->name.len != 0) {
-    text_append(&file, library->name.data, library->name.len);
-    text_append_byte(&file, '_');
+Page PageWriter::open(PageKind kind, const DocNode* library, std::string_view name, bool nav) {
+  Page page;
+  if (library && !library->name.empty()) page.file = library->name + "_";
+  page.file += name;
+  page.file += ".htm";
+  if (settings_.progress) std::fprintf(settings_.progress, "Writing: %s\n", page.file.c_str());
+  std::string subject(name);
+  if (kind == PageKind::kModule && library && !library->name.empty())
+    subject += " (library " + library->name + ")";
+  auto [earlier, first] = written_.try_emplace(page.file, Written{kind, subject});
+  if (!first) {
+    std::fprintf(settings_.warnings,
+                 "kivra: warning: %s written twice: the %s page of %s replaces the %s page of %s\n",
+                 page.file.c_str(), kind_name(kind), subject.c_str(),
+                 kind_name(earlier->second.kind), earlier->second.subject.c_str());
+    earlier->second = Written{kind, subject};
   }
-  text_append(&file, page->data, page->len);
-  text_append(&file, ".htm");
-  text_append_byte(&file, 0);
-  const char* path = static_cast<const char*>(file.data);
-  std::fprintf(stderr, "Writing: %s\n", path);
-  FILE* stream = std::fopen(path, "w");
-  if (stream) {
-    open_page.file = path;
-    open_page.error = 0;
-    put(stream, kHead);
-    emit_string(page, stream);
-    put(stream, kHeadEnd);
-    if (nav) {
-      put(stream, kNavMain);
-      put(stream, kNavTags);
-    }
+  page.text = kHead;
+  emit_string(&page.text, name);
+  page.text += kHeadEnd;
+  if (nav) {
+    page.text += kNavMain;
+    page.text += kNavTags;
   }
-  vector_free(&file);
-  return stream;
+  return page;
 }
 
-void page_close(FILE* stream) {
-  put(stream, kFooterStart);
-  put(stream, kHomePageUrl);
-  put(stream, kFooterName);
-  put(stream, kFooterVersion);
-  put(stream, kFooterOn);
-  put(stream, page_time_text(std::time(nullptr)));
-  put(stream, "\n");
-  put(stream, kFooterEnd);
-  // Buffered bytes reach the file only now: a full disk shows here.
-  if (std::fflush(stream) != 0 && open_page.error == 0) open_page.error = errno;
-  if (std::ferror(stream) && open_page.error == 0) open_page.error = EIO;
-  if (std::fclose(stream) != 0 && open_page.error == 0) open_page.error = errno;
-  if (open_page.error != 0) {
-    std::fprintf(stderr, "kivra: writing %s: %s\n", open_page.file.c_str(),
-                 std::strerror(open_page.error));
-    std::exit(1);
+std::optional<RunError> PageWriter::close(Page* page) {
+  std::string& t = page->text;
+  t += kFooterStart;
+  t += kHomePageUrl;
+  t += kFooterName;
+  t += kFooterVersion;
+  t += kFooterOn;
+  bool fixed = settings_.fixed_time.has_value();
+  t += page_time_text(fixed ? *settings_.fixed_time : std::time(nullptr), fixed);
+  t += "\n";
+  t += kFooterEnd;
+
+  std::string dir = settings_.dir.empty() ? "." : settings_.dir;
+  std::string temp = dir + "/.kivra-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
+  set_pending_temp(temp);
+  int error = fchmod(fd, 0666 & ~umask_) != 0 ? errno : write_all(fd, t);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  std::optional<RunError> failure;
+  if (error != 0) {
+    failure = RunError{"kivra: writing " + page->file + ": " + std::strerror(error) + "\n", 1};
+  } else if (rename(temp.c_str(), (dir + "/" + page->file).c_str()) != 0) {
+    failure = KV_CHECK_FAILURE("kivra", "stream");
   }
+  if (failure) unlink(temp.c_str());
+  clear_pending_temp();
+  return failure;
 }
 
-void emit_string(const vector* string, FILE* stream) {
-  KV_CHECK_AS("kivra", !string->len || !std::memchr(string->data, 0, string->len),
-              "string->data[i]");
-  put(stream, string->data, string->len);
+void emit_string(std::string* out, std::string_view text) {
+  KV_CHECK_AS("kivra", text.find('\0') == std::string_view::npos, "string->data[i]");
+  out->append(text);
 }
 
-void emit_docs(const docnode* node, FILE* stream, DocsMode mode) {
-  std::string_view docs = text_view(&node->docs);
+void emit_docs(std::string* out, const DocNode& node, DocsMode mode) {
+  std::string_view docs = node.docs;
   if (docs.empty()) return;
   KV_CHECK_AS("kivra", docs.find('\0', 1) == std::string_view::npos, "node->docs.data[i]");
   bool summary_line = docs.front() == '!';
   if (mode == DocsMode::summary) {
-    if (summary_line) put(stream, docs.substr(1, docs.find('\n') - 1));
+    if (summary_line) out->append(docs.substr(1, docs.find('\n') - 1));
     return;
   }
   if (!summary_line) {
-    put(stream, "<p>");
-    put(stream, docs);
+    out->append("<p>");
+    out->append(docs);
     return;
   }
-  put(stream, "<p><b>");
+  out->append("<p><b>");
   std::string_view rest = docs.substr(1);
   size_t newline = rest.find('\n');
   if (newline == std::string_view::npos) {
-    put(stream, rest);
-    put(stream, "</b>");
+    out->append(rest);
+    out->append("</b>");
     return;
   }
-  put(stream, rest.substr(0, newline));
-  put(stream, "</b><p>");
-  put(stream, rest.substr(newline));
+  out->append(rest.substr(0, newline));
+  out->append("</b><p>");
+  out->append(rest.substr(newline));
 }
 
-void emit_entry(const docnode* node, FILE* stream) {
-  bool named = node->name.len != 0;
+void emit_entry(std::string* out, const DocNode& node) {
+  bool named = !node.name.empty();
   if (named) {
-    put(stream, "<a name=\"");
-    put(stream, anchor_name(node));
-    put(stream, "\"><code>");
-    emit_string(&node->name, stream);
-    put(stream, "</code></a>");
+    out->append("<a name=\"");
+    out->append(anchor_name(node));
+    out->append("\"><code>");
+    emit_string(out, node.name);
+    out->append("</code></a>");
   }
-  if (node->docs.len == 0) return;
-  if (named) put(stream, "\n<p>\n");
-  emit_docs(node, stream, DocsMode::full);
+  if (node.docs.empty()) return;
+  if (named) out->append("\n<p>\n");
+  emit_docs(out, node, DocsMode::full);
 }
 
-void emit_title(const docnode* node, FILE* stream, const char* prefix) {
-  if (node->name.len != 0) {
-    put(stream, "<h1><a name=\"");
-    put(stream, anchor_name(node));
-    put(stream, "\">");
-    put(stream, prefix);
-    emit_string(&node->name, stream);
-    put(stream, "</a></h1>");
+void emit_title(std::string* out, const DocNode& node, std::string_view prefix) {
+  if (!node.name.empty()) {
+    out->append("<h1><a name=\"");
+    out->append(anchor_name(node));
+    out->append("\">");
+    out->append(prefix);
+    emit_string(out, node.name);
+    out->append("</a></h1>");
   }
-  emit_docs(node, stream, DocsMode::full);
+  emit_docs(out, node, DocsMode::full);
 }
 
-void emit_module_file(const docnode* library, const docnode* module, FILE* stream) {
-  if (library->name.len != 0) {
-    emit_string(&library->name, stream);
-    put(stream, "_");
+void emit_module_file(std::string* out, const DocNode& library, const DocNode& module) {
+  if (!library.name.empty()) {
+    emit_string(out, library.name);
+    out->push_back('_');
   }
-  emit_string(&module->name, stream);
-  put(stream, ".htm");
+  emit_string(out, module.name);
+  out->append(".htm");
 }
 
-void emit_backref(const docnode* library, const docnode* module, FILE* stream) {
-  put(stream, "<p>(library <a href=\"");
-  emit_string(&library->name, stream);
-  put(stream, ".htm\">");
-  emit_string(&library->name, stream);
-  put(stream, "</a> : module <a href=\"");
-  emit_module_file(library, module, stream);
-  put(stream, "\">");
-  emit_string(&module->name, stream);
-  put(stream, "</a>)\n");
+void emit_backref(std::string* out, const DocNode& library, const DocNode& module) {
+  out->append("<p>(library <a href=\"");
+  emit_string(out, library.name);
+  out->append(".htm\">");
+  emit_string(out, library.name);
+  out->append("</a> : module <a href=\"");
+  emit_module_file(out, library, module);
+  out->append("\">");
+  emit_string(out, module.name);
+  out->append("</a>)\n");
 }
-
-void emit_text(std::string_view text, FILE* stream) { put(stream, text); }

@@ -1,141 +1,152 @@
-// scan_actions: member entries, tagged comments and appends of matched text.
+// scan_actions: member entries, tagged comments, commits and the matched
+// text that declarations are made of.
 #include "scan_actions.h"
 
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "comment_reader.h"
-#include "globals.h"
-#include "model.h"
-#include "scanner.h"
-#include "tags.h"
-#include "text.h"
+#include "declaration.h"
 
 namespace {
-
-// Appends source bytes to a declaration or docs text. A zero byte can't
-// stand in a text that a page shows (the page writers stop the run on one),
-// so zero bytes of the source are dropped, as the comment reader drops them.
-void append_source_bytes(vector* target, const char* bytes, size_t n) {
-  const char* end = bytes + n;
-  while (bytes != end) {
-    const char* zero = static_cast<const char*>(std::memchr(bytes, 0, size_t(end - bytes)));
-    const char* stop = zero ? zero : end;
-    text_append(target, bytes, uint32_t(stop - bytes));
-    bytes = zero ? zero + 1 : end;
-  }
-}
 
 bool is_tag_char(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          c == ',';
 }
 
-// Reads the tag word and the comment body that follow a member opener.
-void read_member_comment(vector* word, vector* body) {
-  read_tag_word(word);
-  read_doc_comment(body);
+// Records that `name` joins the run's tag list, unless this file has put
+// it there already.
+void record_run_tag(ScanContext& ctx, std::string_view name) {
+  if (!ctx.run_tags.emplace(name).second) return;
+  ctx.record.push_back({ScanEvent::Kind::kRunTag, {}, {}, {std::string(name)}});
 }
 
-// Files the member comment as an object of its own when its opener named tags.
-void commit_member_tags(vector* word, vector* body) {
-  if (word->len != 0) {
-    text_append_byte(word, 0);
-    commit_comment(body, static_cast<const char*>(word->data));
-  }
+void note_run_tags(ScanContext& ctx, const std::vector<std::string>& names) {
+  for (const std::string& name : names) ctx.run_tags.insert(name);
 }
 
-void start_member_entry() {
-  if (cur_docs.len != 0) text_append(&cur_docs, "<p>");
-  text_append(&cur_docs, "member: <b>");
+// Files `text` as a new unnamed object with the tags of the tag text
+// `tag_names`.
+void commit_comment(ScanContext& ctx, std::string text, std::string_view tag_names) {
+  trim_white(&text);
+  ScanEvent e{ScanEvent::Kind::kComment, {}, std::move(text), {}};
+  TagList tags;
+  tags.add_text(tag_names);
+  e.tags = tags.names();
+  note_run_tags(ctx, e.tags);
+  ctx.record.push_back(std::move(e));
+}
+
+void start_member_entry(ScanContext& ctx) {
+  std::string& docs = ctx.pending.docs;
+  if (!docs.empty()) docs += "<p>";
+  docs += "member: <b>";
+}
+
+// The comment of a member entry: the tag word written directly after the
+// opener, and the body.
+struct MemberComment {
+  std::string word;
+  std::string body;
+};
+
+MemberComment read_member_comment(ScanContext& ctx) {
+  MemberComment c;
+  read_tag_word(ctx, &c.word);
+  read_doc_comment(ctx, &c.body);
+  return c;
+}
+
+// Ends a member entry with the comment's body; a comment whose opener
+// named tags is also filed on its own.
+void finish_member_entry(ScanContext& ctx, const MemberComment& c) {
+  ctx.pending.docs += "</b> ";
+  ctx.pending.docs += c.body;
+  if (!c.word.empty()) commit_comment(ctx, c.body, c.word);
 }
 
 }  // namespace
 
-void append_match_bytes(vector* target, const char* match, int length) {
-  append_source_bytes(target, match, length > 0 ? size_t(length) : 0);
+void append_decl(ScanContext& ctx, std::string_view match) {
+  append_source_bytes(&ctx.pending.decl, match);
 }
 
-void append_match_string(vector* target, const char* match) {
-  text_append(target, match, uint32_t(std::strlen(match)));
+void append_decl_string(ScanContext& ctx, std::string_view match) {
+  ctx.pending.decl.append(match.substr(0, match.find('\0')));
 }
 
-void tag_entity(const char* names) {
-  tags_add(&cur_tags, names);
-  tags_add(&all_tags, names);
+void tag_entity(ScanContext& ctx, std::string_view names) {
+  for_each_tag_name(names, [&ctx](std::string_view name) {
+    ctx.pending.tags.add(name);
+    record_run_tag(ctx, name);
+  });
 }
 
-void commit_as_module_docs() {
-  if (cur_tags.len == 0) tag_entity("module");
-  commit_entity();
-}
-
-int doc_opener_head(const char* match) {
-  int n = 3;
-  while (match[n] == ' ' || match[n] == '\t' || match[n] == '\n') ++n;
-  return n;
-}
-
-int tag_opener_head(const char* match) {
-  int n = 3;
-  while (is_tag_char(static_cast<unsigned char>(match[n]))) ++n;
-  return n;
-}
-
-int plain_stretch_end(const char* match, int length) {
-  std::string_view text(match, size_t(length));
-  size_t keyword = text.find("typedef");
-  if (keyword != std::string_view::npos) return int(keyword);
-  return text.back() == '\n' ? length - 1 : length;
-}
-
-int last_line_start(const char* match, int length) {
-  size_t newline = std::string_view(match, size_t(length)).rfind('\n');
-  return newline == 0 || newline == std::string_view::npos ? length : int(newline);
-}
-
-void member_entry_comment_first() {
-  vector word{}, body{};
-  read_member_comment(&word, &body);
-  start_member_entry();
-  // The member declaration after the comment, read past the rules: its
-  // braces are not counted and a comment in it is copied.
-  for (;;) {
-    int c = scan_input();
-    if (c == kScanEof) break;
-    if (c != 0) text_append_byte(&cur_docs, static_cast<unsigned char>(c));
-    if (c == ';') break;
+void commit_entity(ScanContext& ctx) {
+  PendingEntity& p = ctx.pending;
+  trim_white(&p.docs);
+  if (!p.docs.empty()) {
+    trim_white(&p.decl);
+    normalise_declaration(&p.decl);
+    ScanEvent e{ScanEvent::Kind::kEntity, std::move(p.decl), std::move(p.docs), p.tags.names()};
+    note_run_tags(ctx, e.tags);
+    ctx.record.push_back(std::move(e));
   }
-  text_append(&cur_docs, "</b> ");
-  text_append(&cur_docs, body.data, body.len);
-  commit_member_tags(&word, &body);
-  vector_free(&body);
-  vector_free(&word);
+  p.decl.clear();
+  p.docs.clear();
+  p.tags.clear();
 }
 
-void member_entry_decl_first(const char* match, int length) {
+void commit_as_module_docs(ScanContext& ctx) {
+  if (ctx.pending.tags.empty()) tag_entity(ctx, "module");
+  commit_entity(ctx);
+}
+
+size_t doc_opener_head(std::string_view match) {
+  size_t n = 3;
+  while (n < match.size() && (match[n] == ' ' || match[n] == '\t' || match[n] == '\n')) ++n;
+  return n;
+}
+
+size_t tag_opener_head(std::string_view match) {
+  size_t n = 3;
+  while (n < match.size() && is_tag_char(static_cast<unsigned char>(match[n]))) ++n;
+  return n;
+}
+
+size_t plain_stretch_end(std::string_view match) {
+  size_t keyword = match.find("typedef");
+  if (keyword != std::string_view::npos) return keyword;
+  return match.back() == '\n' ? match.size() - 1 : match.size();
+}
+
+size_t last_line_start(std::string_view match) {
+  size_t newline = match.rfind('\n');
+  return newline == 0 || newline == std::string_view::npos ? match.size() : newline;
+}
+
+void member_entry_comment_first(ScanContext& ctx) {
+  MemberComment c = read_member_comment(ctx);
+  start_member_entry(ctx);
+  read_member_text(ctx, &ctx.pending.docs);
+  finish_member_entry(ctx, c);
+}
+
+void member_entry_decl_first(ScanContext& ctx, std::string_view match) {
   // Reading the comment moves the scanner past the match: keep the member
   // declaration first.
-  const void* semicolon = std::memchr(match, ';', size_t(length));
-  std::string decl(match, semicolon ? static_cast<const char*>(semicolon) - match : 0);
-  vector word{}, body{};
-  read_member_comment(&word, &body);
-  start_member_entry();
-  append_source_bytes(&cur_docs, decl.data(), decl.size());
-  text_append(&cur_docs, "</b> ");
-  text_append(&cur_docs, body.data, body.len);
-  commit_member_tags(&word, &body);
-  vector_free(&body);
-  vector_free(&word);
+  std::string decl(match.substr(0, match.find(';')));
+  MemberComment c = read_member_comment(ctx);
+  start_member_entry(ctx);
+  append_source_bytes(&ctx.pending.docs, decl);
+  finish_member_entry(ctx, c);
 }
 
-void tagged_comment(const char* tags) {
+void tagged_comment(ScanContext& ctx, std::string_view tags) {
   std::string names(tags);  // the match does not survive reading the body
-  vector body{};
-  read_doc_comment(&body);
-  if (cur_docs.len != 0) text_append(&cur_docs, "<p>");
-  text_append(&cur_docs, body.data, body.len);
-  commit_comment(&body, names.c_str());
-  vector_free(&body);
+  std::string body;
+  read_doc_comment(ctx, &body);
+  if (!ctx.pending.docs.empty()) ctx.pending.docs += "<p>";
+  ctx.pending.docs += body;
+  commit_comment(ctx, std::move(body), names);
 }

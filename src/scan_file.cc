@@ -1,38 +1,61 @@
-// scan_file: running the scanner over one source file.
+// scan_file: opening a source file and running the scanner over it.
+#include "scan_file.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <new>
 
-#include "check.h"
-#include "globals.h"
-#include "model.h"
-#include "scanner.h"
-#include "text.h"
-#include "walk.h"
+#include "scan_actions.h"
 
-FILE* open_readable(const char* path) {
-  FILE* file = std::fopen(path, "r");
-  if (!file) return nullptr;
-  // A directory opens like a file here and fails only on the first read;
-  // it is no source file, so it counts as unreadable.
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
+std::string source_link(const std::string& href, const std::string& path) {
+  return " \n(<a href=\"" + href + "\">" + path + "</a>)\n";
 }
 
-void scan_file(const char* path) {
-  std::fprintf(stderr, "file: %s\n", path);
-  text_clear(&cur_file);
-  text_append(&cur_file, path, uint32_t(std::strlen(path)));
-  yyin = open_readable(path);
-  KV_CHECK("kivra", yyin);
-  // The reset attaches the scanner's buffer to the stream just opened.
-  scanner_reset();
-  yylex();
-  commit_entity();
-  std::fclose(yyin);
-  yyin = nullptr;
+int open_regular(int dir_fd, const char* name) {
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer; reads
+  // of a regular file never wait, so the flag may stay.
+  int fd = openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FileScanner::~FileScanner() {
+  if (state_) rules_.destroy(state_);
+}
+
+ScanResult FileScanner::scan(const std::string& path, const std::string& link) {
+  ScanResult result;
+  ScanContext ctx;
+  ctx.rules = &rules_;
+  ctx.source_link = link;
+  ctx.file.fd = open_regular(AT_FDCWD, path.c_str());
+  if (ctx.file.fd < 0) {
+    result.failure = KV_CHECK_FAILURE("kivra", "yyin");
+    return result;
+  }
+  try {
+    if (!state_) state_ = rules_.create();
+    rules_.scan(state_, ctx);
+    // What is pending at the end of the file belongs to this file.
+    commit_entity(ctx);
+    result.record = std::move(ctx.record);
+  } catch (const ScanFailure& f) {
+    result.failure = RunError{std::string(f.what()) + "\n", f.status};
+  } catch (const std::bad_alloc&) {
+    result.failure = RunError{"kivra: " + path + ": out of memory\n", 1};
+  }
+  if (result.failure && state_) {
+    // A scan that failed may leave its state half done.
+    rules_.destroy(state_);
+    state_ = nullptr;
+  }
+  close(ctx.file.fd);
+  return result;
 }

@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
-/// Reads up to `max_size` bytes of `stream` into `buf` and returns how many
+/// A source file open for the scan, read through scan_read.
+struct SourceFile {
+  int fd = -1;
+  /// A byte read ahead to see what follows a carriage return at the end of
+  /// a block; -1 when there is none.
+  int held = -1;
+};
+
+/// Reads up to `max_size` bytes of `file` into `buf` and returns how many
 /// it stored (0 at the end of the file), or -1 when the read failed. Every
 /// carriage return that directly precedes a newline is dropped, also when
 /// the carriage return ends one block and the newline begins the next.
-long scan_read(FILE* stream, char* buf, size_t max_size);
+long scan_read(SourceFile* file, char* buf, size_t max_size);

@@ -1,136 +1,127 @@
 // site_pages: the module pages, the library pages and the main page.
-#include <cstdio>
-
-#include "check.h"
-#include "globals.h"
 #include "pages.h"
-#include "text.h"
 
 namespace {
 
 // An object in the lists of the library and main pages: a link to its
 // anchor on the module page, then its summary line.
-void emit_object_entry(const docnode* lib, const docnode* mod, const docnode* obj,
-                       FILE* stream) {
-  emit_text("<li><a href=\"", stream);
-  emit_module_file(lib, mod, stream);
-  if (text_view(&obj->name).front() != '#') emit_text("#", stream);
-  emit_string(&obj->name, stream);
-  emit_text("\">", stream);
-  emit_string(&obj->name, stream);
-  emit_text("</a>\n", stream);
-  emit_docs(obj, stream, DocsMode::summary);
-  emit_text("</li>\n", stream);
+void emit_object_entry(std::string* out, const DocNode& lib, const DocNode& mod,
+                       const DocNode& obj) {
+  out->append("<li><a href=\"");
+  emit_module_file(out, lib, mod);
+  if (obj.name.front() != '#') out->push_back('#');
+  emit_string(out, obj.name);
+  out->append("\">");
+  emit_string(out, obj.name);
+  out->append("</a>\n");
+  emit_docs(out, obj, DocsMode::summary);
+  out->append("</li>\n");
 }
 
 // The list of every named object of the modules of `lib`.
-void emit_objects_of(const docnode* lib, FILE* stream) {
-  for (const docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext)
-    for (const docnode* obj = mod->kv__treefirst; obj; obj = obj->kv__treenext)
-      if (obj->name.len != 0) emit_object_entry(lib, mod, obj, stream);
+void emit_objects_of(std::string* out, const DocNode& lib) {
+  for (const auto& mod : lib.children)
+    for (const auto& obj : mod->children)
+      if (!obj->name.empty()) emit_object_entry(out, lib, *mod, *obj);
 }
 
 // The rest of a link entry: the name, the blank and newline, the summary
 // line of the node.
-void emit_link_end(const docnode* node, FILE* stream) {
-  emit_text("\">", stream);
-  emit_string(&node->name, stream);
-  emit_text("</a> \n", stream);
-  emit_docs(node, stream, DocsMode::summary);
-  emit_text("</li>\n", stream);
+void emit_link_end(std::string* out, const DocNode& node) {
+  out->append("\">");
+  emit_string(out, node.name);
+  out->append("</a> \n");
+  emit_docs(out, node, DocsMode::summary);
+  out->append("</li>\n");
 }
 
 }  // namespace
 
-void write_module_pages() {
-  for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext) {
-    for (docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
-      if (!has_named_children(mod)) continue;
-      FILE* stream = page_open(lib, &mod->name, true);
-      KV_CHECK("kivra", stream);
-      emit_title(mod, stream, "module: ");
-      if (lib->name.len != 0) {
-        emit_text("<p>Part of the <a href=\"", stream);
-        emit_string(&lib->name, stream);
-        emit_text(".htm\">", stream);
-        emit_string(&lib->name, stream);
-        emit_text("</a> library.", stream);
+std::optional<RunError> write_module_pages(const RunModel& model, PageWriter& pages) {
+  for (const auto& lib : model.root.children) {
+    for (const auto& mod : lib->children) {
+      if (!has_named_children(*mod)) continue;
+      Page page = pages.open(PageKind::kModule, lib.get(), mod->name, true);
+      std::string& out = page.text;
+      emit_title(&out, *mod, "module: ");
+      if (!lib->name.empty()) {
+        out += "<p>Part of the <a href=\"";
+        emit_string(&out, lib->name);
+        out += ".htm\">";
+        emit_string(&out, lib->name);
+        out += "</a> library.";
       }
-      emit_text("<ul>", stream);
-      for (docnode* obj = mod->kv__treefirst; obj; obj = obj->kv__treenext) {
-        if (obj->name.len == 0) continue;
-        emit_text("<li>\n", stream);
-        emit_entry(obj, stream);
-        emit_text("<p></li>\n", stream);
+      out += "<ul>";
+      for (const auto& obj : mod->children) {
+        if (obj->name.empty()) continue;
+        out += "<li>\n";
+        emit_entry(&out, *obj);
+        out += "<p></li>\n";
       }
-      emit_text("</ul>", stream);
-      page_close(stream);
+      out += "</ul>";
+      if (auto failure = pages.close(&page)) return failure;
     }
   }
+  return std::nullopt;
 }
 
-void write_library_pages() {
-  for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext) {
-    if (lib->name.len == 0) continue;
-    FILE* stream = page_open(nullptr, &lib->name, true);
-    KV_CHECK("kivra", stream);
-    emit_title(lib, stream, "library: ");
-    emit_text("<h2>modules:</h2><ul>", stream);
-    for (docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
-      if (!has_named_children(mod)) continue;
+std::optional<RunError> write_library_pages(const RunModel& model, PageWriter& pages) {
+  for (const auto& lib : model.root.children) {
+    if (lib->name.empty()) continue;
+    Page page = pages.open(PageKind::kLibrary, nullptr, lib->name, true);
+    std::string& out = page.text;
+    emit_title(&out, *lib, "library: ");
+    out += "<h2>modules:</h2><ul>";
+    for (const auto& mod : lib->children) {
+      if (!has_named_children(*mod)) continue;
       // This link's target begins with a newline, unlike the main page's.
-      emit_text("<li><a href=\"\n", stream);
-      emit_module_file(lib, mod, stream);
-      emit_link_end(mod, stream);
+      out += "<li><a href=\"\n";
+      emit_module_file(&out, *lib, *mod);
+      emit_link_end(&out, *mod);
     }
-    emit_text("</ul>", stream);
-    emit_text("<h2>documented objects:</h2><ul>", stream);
-    emit_objects_of(lib, stream);
-    emit_text("</ul>", stream);
-    page_close(stream);
+    out += "</ul>";
+    out += "<h2>documented objects:</h2><ul>";
+    emit_objects_of(&out, *lib);
+    out += "</ul>";
+    if (auto failure = pages.close(&page)) return failure;
   }
+  return std::nullopt;
 }
 
-void write_main_page() {
-  vector page;
-  vector_init(&page);
-  text_append(&page, "kivra");
-  FILE* stream = page_open(nullptr, &page, false);
-  KV_CHECK("kivra", stream);
-  emit_entry(&doc_root, stream);
+std::optional<RunError> write_main_page(const RunModel& model, PageWriter& pages) {
+  Page page = pages.open(PageKind::kMain, nullptr, "kivra", false);
+  std::string& out = page.text;
+  emit_entry(&out, model.root);
 
   bool any_library = false;
-  for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext)
-    any_library |= lib->name.len != 0;
+  for (const auto& lib : model.root.children) any_library |= !lib->name.empty();
   if (any_library) {
-    emit_text("<h2>libraries:</h2><ul>", stream);
-    for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext) {
-      if (lib->name.len == 0) continue;
-      emit_text("<li><a href=\"", stream);
-      emit_string(&lib->name, stream);
-      emit_text(".htm", stream);
-      emit_link_end(lib, stream);
+    out += "<h2>libraries:</h2><ul>";
+    for (const auto& lib : model.root.children) {
+      if (lib->name.empty()) continue;
+      out += "<li><a href=\"";
+      emit_string(&out, lib->name);
+      out += ".htm";
+      emit_link_end(&out, *lib);
     }
-    emit_text("</ul>", stream);
+    out += "</ul>";
   }
 
-  emit_tag_list(stream);
+  emit_tag_list(&out, model.all_tags);
 
-  emit_text("<h2>modules:</h2><ul>", stream);
-  for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext) {
-    for (docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
-      if (!has_named_children(mod)) continue;
-      emit_text("<li><a href=\"", stream);
-      emit_module_file(lib, mod, stream);
-      emit_link_end(mod, stream);
+  out += "<h2>modules:</h2><ul>";
+  for (const auto& lib : model.root.children) {
+    for (const auto& mod : lib->children) {
+      if (!has_named_children(*mod)) continue;
+      out += "<li><a href=\"";
+      emit_module_file(&out, *lib, *mod);
+      emit_link_end(&out, *mod);
     }
   }
-  emit_text("</ul>", stream);
+  out += "</ul>";
 
-  emit_text("<h2>documented objects:</h2><ul>", stream);
-  for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext)
-    emit_objects_of(lib, stream);
-  emit_text("</ul>", stream);
-  page_close(stream);
-  vector_free(&page);
+  out += "<h2>documented objects:</h2><ul>";
+  for (const auto& lib : model.root.children) emit_objects_of(&out, *lib);
+  out += "</ul>";
+  return pages.close(&page);
 }

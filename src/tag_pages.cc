@@ -1,73 +1,30 @@
 // tag_pages: the tag index tags.htm and one page per tag.
-#include <cstdio>
-#include <cstring>
-#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "check.h"
-#include "globals.h"
 #include "pages.h"
-#include "tags.h"
-#include "text.h"
 
 namespace {
 
-// The tags that the lists leave out, with the bytes a comparison may cover
-// (the word and its terminating zero). The first three get no page either.
-struct Reserved {
-  const char* word;
-  uint32_t bytes;
-};
-constexpr Reserved kReserved[] = {
-    {"mainpage", 9}, {"library", 8}, {"module", 7}, {"function", 9},
-    {"type", 5},     {"define", 7},  {"macro", 6},  {"global", 7},
-};
+// The tags that the lists leave out, and every non-empty beginning of
+// them ("m", "lib", "func"). The first three get no page either.
+constexpr std::string_view kReserved[] = {"mainpage", "library", "module", "function",
+                                          "type",     "define",  "macro",  "global"};
 constexpr int kPageWords = 3;
 
-// True when the item is a non-empty prefix of the word, the whole word
-// included: the comparison runs over the shorter of the two.
-bool matches(const Reserved& r, const char* item, uint32_t length) {
-  uint32_t n = length < r.bytes ? length : r.bytes;
-  return std::memcmp(r.word, item, n) == 0;
+bool matches(std::string_view word, std::string_view tag) {
+  return !tag.empty() && word.starts_with(tag);
 }
 
-bool begins_top(const char* item, uint32_t length) {
-  return length >= 5 && std::memcmp(item, "_top_", 5) == 0;
-}
+bool begins_top(std::string_view tag) { return tag.starts_with("_top_"); }
 
 // Without the test of the file name: what the lists and pages would do
 // with a tag whose page can be created.
-bool has_page_by_name(const char* item, uint32_t length) {
+bool has_page_by_name(std::string_view tag) {
   for (int i = 0; i < kPageWords; ++i)
-    if (matches(kReserved[i], item, length)) return false;
-  return !begins_top(item, length);
+    if (matches(kReserved[i], tag)) return false;
+  return !begins_top(tag);
 }
-
-// The items of all_tags in list order: the runs of bytes between commas,
-// up to the terminating zero byte (or the end of the list).
-struct TagWalk {
-  const char* at;
-  const char* end;
-
-  explicit TagWalk(const vector* list)
-      : at(static_cast<const char*>(list->data)), end(at + list->len) {
-    while (at != end && *at == ',') ++at;
-  }
-
-  bool next(std::string_view* item) {
-    while (at != nullptr && at != end && *at != 0) {
-      const char* start = at;
-      while (at != end && *at != ',' && *at != 0) ++at;
-      *item = {start, size_t(at - start)};
-      if (at != end && *at == ',') {
-        ++at;
-      } else {
-        at = nullptr;
-      }
-      if (!item->empty()) return true;
-    }
-    return false;
-  }
-};
 
 constexpr std::string_view kFixedEntries[] = {
     "<li><a href=\"function.htm\">function</a> Functions</li>",
@@ -82,104 +39,104 @@ static_assert(kFixedEntries[2].size() == 61);
 static_assert(kFixedEntries[3].size() == 58);
 static_assert(kFixedEntries[4].size() == 57);
 
+// An object with the library and module it belongs to.
+struct Placed {
+  const DocNode* library;
+  const DocNode* module;
+  const DocNode* object;
+};
+
+// For every tag, the objects that carry it, in tree order: libraries,
+// their modules, their objects, each in the order they were added.
+std::unordered_map<std::string_view, std::vector<Placed>> objects_by_tag(const RunModel& model) {
+  std::unordered_map<std::string_view, std::vector<Placed>> by_tag;
+  for (const auto& lib : model.root.children)
+    for (const auto& mod : lib->children)
+      for (const auto& obj : mod->children)
+        for (const std::string& tag : obj->tags.names())
+          by_tag[tag].push_back({lib.get(), mod.get(), obj.get()});
+  return by_tag;
+}
+
+// One tag page: its heading, the objects that carry the tag and "_top_"
+// with their whole docs, then the list of the other objects that carry it.
+std::optional<RunError> write_tag_page(const std::string& tag, const std::vector<Placed>& objects,
+                                       PageWriter& pages) {
+  Page page = pages.open(PageKind::kTag, nullptr, tag, true);
+  std::string& out = page.text;
+  out += "<h1>";
+  emit_string(&out, tag);
+  out += "</h1>";
+  for (const Placed& p : objects) {
+    if (!p.object->tags.contains("_top_")) continue;
+    emit_docs(&out, *p.object, DocsMode::full);
+    out += "<br>";
+    emit_backref(&out, *p.library, *p.module);
+    out += "<p>\n";
+  }
+  out += "<ul>";
+  for (const Placed& p : objects) {
+    if (p.object->tags.contains("_top_")) continue;
+    out += "<li>\n";
+    emit_entry(&out, *p.object);
+    out += "<br>";
+    emit_backref(&out, *p.library, *p.module);
+    out += "<p></li>\n";
+  }
+  out += "</ul>";
+  return pages.close(&page);
+}
+
 void report_unnamed_page(std::string_view tag) {
   std::fputs("kivra: tag '", stderr);
   std::fwrite(tag.data(), 1, tag.size(), stderr);
   std::fputs("' names no page file: it gets no page\n", stderr);
 }
 
-// One tag page: its heading, the objects that carry the tag and "_top_"
-// with their whole docs, then the list of the other objects that carry it.
-void write_tag_page(const vector* tag) {
-  const char* name = static_cast<const char*>(tag->data);
-  FILE* stream = page_open(nullptr, tag, true);
-  KV_CHECK("kivra", stream);
-  emit_text("<h1>", stream);
-  emit_string(tag, stream);
-  emit_text("</h1>", stream);
-  for (int pass = 0; pass < 2; ++pass) {
-    bool top = pass == 0;
-    if (!top) emit_text("<ul>", stream);
-    for (docnode* lib = doc_root.kv__treefirst; lib; lib = lib->kv__treenext) {
-      for (docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
-        for (docnode* obj = mod->kv__treefirst; obj; obj = obj->kv__treenext) {
-          if (!tags_contain(&obj->tags, name, tag->len)) continue;
-          if (bool(tags_contain(&obj->tags, "_top_", 5)) != top) continue;
-          if (top) {
-            emit_docs(obj, stream, DocsMode::full);
-            emit_text("<br>", stream);
-            emit_backref(lib, mod, stream);
-            emit_text("<p>\n", stream);
-          } else {
-            emit_text("<li>\n", stream);
-            emit_entry(obj, stream);
-            emit_text("<br>", stream);
-            emit_backref(lib, mod, stream);
-            emit_text("<p></li>\n", stream);
-          }
-        }
-      }
-    }
-  }
-  emit_text("</ul>", stream);
-  page_close(stream);
-}
-
 }  // namespace
 
-bool tag_names_file(const char* item, uint32_t length) {
+bool tag_names_file(std::string_view tag) {
   // With ".htm" the name must fit one directory entry of 255 bytes.
-  return length <= 255 - 4 && !std::memchr(item, '/', length);
+  return tag.size() <= 255 - 4 && tag.find('/') == std::string_view::npos;
 }
 
-bool tag_is_listed(const char* item, uint32_t length) {
-  for (const Reserved& r : kReserved)
-    if (matches(r, item, length)) return false;
-  return !begins_top(item, length) && tag_names_file(item, length);
+bool tag_is_listed(std::string_view tag) {
+  for (std::string_view word : kReserved)
+    if (matches(word, tag)) return false;
+  return !begins_top(tag) && tag_names_file(tag);
 }
 
-bool tag_has_page(const char* item, uint32_t length) {
-  return has_page_by_name(item, length) && tag_names_file(item, length);
-}
+bool tag_has_page(std::string_view tag) { return has_page_by_name(tag) && tag_names_file(tag); }
 
-void emit_tag_list(FILE* stream) {
-  emit_text("<h2>tags:</h2><ul>", stream);
-  for (std::string_view entry : kFixedEntries) emit_text(entry, stream);
-  TagWalk walk(&all_tags);
-  std::string_view item;
-  while (walk.next(&item)) {
-    if (!tag_is_listed(item.data(), uint32_t(item.size()))) continue;
-    emit_text("<li><a href=\"", stream);
-    emit_text(item, stream);
-    emit_text(".htm\">", stream);
-    emit_text(item, stream);
-    emit_text("</a></li>", stream);
+void emit_tag_list(std::string* out, const TagList& all_tags) {
+  out->append("<h2>tags:</h2><ul>");
+  for (std::string_view entry : kFixedEntries) out->append(entry);
+  for (const std::string& tag : all_tags.names()) {
+    if (!tag_is_listed(tag)) continue;
+    out->append("<li><a href=\"");
+    out->append(tag);
+    out->append(".htm\">");
+    out->append(tag);
+    out->append("</a></li>");
   }
-  emit_text("</ul>", stream);
+  out->append("</ul>");
 }
 
-void write_tag_pages() {
-  vector index_name;
-  vector_init(&index_name);
-  text_append(&index_name, "tags");
-  FILE* stream = page_open(nullptr, &index_name, true);
-  KV_CHECK("kivra", stream);
-  emit_tag_list(stream);
-  page_close(stream);
-  vector_free(&index_name);
+std::optional<RunError> write_tag_pages(const RunModel& model, PageWriter& pages) {
+  Page index = pages.open(PageKind::kTagIndex, nullptr, "tags", true);
+  emit_tag_list(&index.text, model.all_tags);
+  if (auto failure = pages.close(&index)) return failure;
 
-  TagWalk walk(&all_tags);
-  std::string_view item;
-  while (walk.next(&item)) {
-    uint32_t length = uint32_t(item.size());
-    if (!tag_has_page(item.data(), length)) {
-      if (has_page_by_name(item.data(), length)) report_unnamed_page(item);
+  const auto by_tag = objects_by_tag(model);
+  const std::vector<Placed> none;
+  for (const std::string& tag : model.all_tags.names()) {
+    if (!tag_has_page(tag)) {
+      if (has_page_by_name(tag)) report_unnamed_page(tag);
       continue;
     }
-    vector tag;
-    vector_init(&tag);
-    text_append(&tag, item);
-    write_tag_page(&tag);
-    vector_free(&tag);
+    auto found = by_tag.find(tag);
+    if (auto failure = write_tag_page(tag, found == by_tag.end() ? none : found->second, pages))
+      return failure;
   }
+  return std::nullopt;
 }

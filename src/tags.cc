@@ -1,39 +1,36 @@
 // tags: adding to and searching tag lists.
 #include "tags.h"
 
-#include <cstring>
-
-#include "text.h"
-
-int tags_contain(vector* list, const char* name, uint32_t length) {
-  if (!name || name[0] == 0 || name[0] == ',' || length == 0) return 1;
-  vector pattern;
-  vector_init(&pattern);
-  text_append_byte(&pattern, ',');
-  text_append(&pattern, name, length);
-  text_append_byte(&pattern, ',');
-  text_append_byte(&pattern, 0);
-  // Search the list as a string; the zero byte comes off again after.
-  text_append_byte(list, 0);
-  bool found = std::strstr(static_cast<const char*>(list->data),
-                           static_cast<const char*>(pattern.data)) != nullptr;
-  vector_remove(list, list->len - 1, 1, 1);
-  vector_free(&pattern);
-  return found ? 1 : 0;
+bool TagList::contains(std::string_view name) const {
+  if (name.empty()) return true;
+  if (index_.empty()) {
+    for (const std::string& n : names_)
+      if (n == name) return true;
+    return false;
+  }
+  return index_.find(name) != index_.end();
 }
 
-void tags_add(vector* list, const char* text) {
-  const char* p = text;
-  while (*p == ',' || *p == ' ' || *p == '\t' || *p == '\n') ++p;
-  for (;;) {
-    const char* comma = std::strchr(p, ',');
-    uint32_t length = uint32_t(comma ? comma - p : std::strlen(p));
-    if (!tags_contain(list, p, length)) {
-      if (list->len == 0) text_append_byte(list, ',');
-      text_append(list, p, length);
-      text_append_byte(list, ',');
-    }
-    if (!comma) return;
-    p = comma + 1;
+bool TagList::add(std::string_view name) {
+  if (contains(name)) return false;
+  names_.emplace_back(name);
+  if (!index_.empty()) {
+    index_.insert(names_.back());
+  } else if (names_.size() > kLinearLimit) {
+    index_.insert(names_.begin(), names_.end());
   }
+  return true;
+}
+
+void TagList::add_text(std::string_view text) {
+  for_each_tag_name(text, [this](std::string_view name) { add(name); });
+}
+
+void TagList::add_all(const TagList& other) {
+  for (const std::string& name : other.names_) add(name);
+}
+
+void TagList::clear() {
+  names_.clear();
+  index_.clear();
 }

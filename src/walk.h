@@ -1,13 +1,43 @@
-// walk: the source tree walk by the layout convention and the scan of a file.
+// walk: the walk over the source tree by the layout convention. It decides
+// from names alone which files are scanned under which library and module,
+// and yields its steps in the order of the directory listings.
 #pragma once
 
-#include <cstdio>
+#include <string>
+#include <string_view>
 
-/// Walks the directory `dir` depth-first and scans every module file below
-/// it under the library and module that the layout convention gives.
-void findmod(const char* dir);
-/// Scans the source file `path` and commits what is left pending.
-void scan_file(const char* path);
-/// Opens `path` for reading in text mode; null when that fails or when the
-/// path names a directory (which the C library would otherwise open).
-FILE* open_readable(const char* path);
+#include "run_error.h"
+
+/// One step of the walk.
+struct WalkStep {
+  enum class Kind {
+    /// A module header was found: `text` is its file name ("foo.h").
+    kModule,
+    /// A file to scan: `text` is its path as shown and opened, `libname`
+    /// and `modname` the library and module it belongs to.
+    kFile,
+    /// The walk stops here: `stop` says why.
+    kStop,
+  };
+  Kind kind;
+  std::string text;
+  std::string libname;
+  std::string modname;
+  RunError stop;
+};
+
+/// Takes the steps of a walk, one at a time.
+class WalkSink {
+ public:
+  virtual ~WalkSink() = default;
+  /// Takes a step; false when the walk should end here.
+  virtual bool take(WalkStep step) = 0;
+};
+
+/// The path of an entry as the progress lines and the scanner show it: a
+/// relative root "./src" loses its "./" and the separators after it.
+std::string_view shown_path(std::string_view path);
+
+/// Walks the directory `root` ("." or "./" and a relative path, or an
+/// absolute path) depth-first and hands every step to `sink`.
+void walk_tree(const std::string& root, WalkSink& sink);

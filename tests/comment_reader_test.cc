@@ -1,25 +1,77 @@
-// Tests of the comment reader, reading straight from the scanner's input.
+// Tests of the comment reader over an input in memory, which it sees in
+// windows of every size from one byte up, the way it sees the scanner's
+// buffer: every stretch may end at any byte.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "comment_reader.h"
 #include "scan_fixture.h"
+#include "scanner.h"
 
 namespace {
 
-using scan_fixture::ScanInput;
-
 const std::string L = scan_fixture::link();
 
+// The input of a scan context: a string, shown `window` bytes at a time.
+struct StringInput {
+  std::string bytes;
+  size_t window;
+  size_t at = 0;
+};
+
+StringInput& input_of(ScanContext& ctx) { return *static_cast<StringInput*>(ctx.scanner); }
+
+const ScanRules kStringRules = {
+    nullptr,
+    nullptr,
+    nullptr,
+    [](ScanContext& ctx) -> int {
+      StringInput& in = input_of(ctx);
+      if (in.at == in.bytes.size()) {
+        ctx.at_eof = true;
+        return kScanEof;
+      }
+      return static_cast<unsigned char>(in.bytes[in.at++]);
+    },
+    [](ScanContext& ctx, int c) {
+      StringInput& in = input_of(ctx);
+      ASSERT_GT(in.at, 0u);
+      ASSERT_EQ(in.bytes[in.at - 1], char(c)) << "only the byte just read goes back";
+      --in.at;
+    },
+    [](ScanContext& ctx) -> std::string_view {
+      StringInput& in = input_of(ctx);
+      return std::string_view(in.bytes).substr(in.at, in.window);
+    },
+    [](ScanContext& ctx, size_t n) {
+      StringInput& in = input_of(ctx);
+      ASSERT_LE(n, in.window);
+      in.at += n;
+    },
+};
+
+// Runs `read` on `input` at every window size; for each, checks what it
+// appended to a target that held `before`, and what it left in the input.
+template <typename Read>
+void expect_read(const std::string& what, Read read, const std::string& before,
+                 const std::string& input, const std::string& result, const std::string& rest) {
+  for (size_t window = 1; window <= input.size() + 1; ++window) {
+    StringInput in{input, window};
+    ScanContext ctx;
+    ctx.rules = &kStringRules;
+    ctx.scanner = &in;
+    ctx.source_link = L;
+    std::string target = before;
+    read(ctx, &target);
+    EXPECT_EQ(target, result) << what << ", window " << window;
+    EXPECT_EQ(in.bytes.substr(in.at), rest) << what << ", window " << window;
+  }
+}
+
 TEST(CommentReader, SourceLinkIsTwentyBytesAndTwiceThePath) {
-  reset_run_state();
-  ScanInput in("*/");
-  vector docs{};
-  read_doc_comment(&docs);
-  EXPECT_EQ(text_of(docs), " \n(<a href=\"src/a.h\">src/a.h</a>)\n");
-  EXPECT_EQ(docs.len, 20u + 2 * 7);
-  vector_free(&docs);
+  EXPECT_EQ(L, " \n(<a href=\"src/a.h\">src/a.h</a>)\n");
+  EXPECT_EQ(L.size(), 20u + 2 * 7);
 }
 
 TEST(CommentReader, DocCommentBodies) {
@@ -42,19 +94,14 @@ TEST(CommentReader, DocCommentBodies) {
       {"stars and slashes inside", "", "a*b / c ** / d*/", "a*b / c ** / d" + L, ""},
       {"closes at the first */", "", "a */ b */", "a " + L, " b */"},
       {"zero bytes dropped", "", std::string("\0a\0b\0 */", 8), "ab " + L, ""},
+      {"a zero byte between star and slash", "", std::string("a*\0/ */", 7), "a*/ " + L, ""},
       {"end of input cuts the body", "", "no end *", "no end *" + L, ""},
       {"end of input right away", "x", "", "x\n<p>" + L, ""},
+      {"white space up to the end", "", " \n ", L, ""},
       {"bytes from 0x80 up kept", "", "\xa0\x85\xc3\xa4 */", "\xa0\x85\xc3\xa4 " + L, ""},
   };
-  for (const Case& c : cases) {
-    reset_run_state();
-    ScanInput in(c.input);
-    vector target = make_text(c.target);
-    read_doc_comment(&target);
-    EXPECT_EQ(text_of(target), c.result) << c.what;
-    EXPECT_EQ(in.rest(), c.rest) << c.what;
-    vector_free(&target);
-  }
+  for (const Case& c : cases)
+    expect_read(c.what, read_doc_comment, c.target, c.input, c.result, c.rest);
 }
 
 TEST(CommentReader, TagWords) {
@@ -69,18 +116,11 @@ TEST(CommentReader, TagWords) {
       {"\ttext", "", "\ttext"},
       {"x*/\nnext", "x*/", "\nnext"},
       {"a\rb\vc\fd e", "a\rb\vc\fd", " e"},
+      {std::string("a\0b c", 5), std::string("a\0b", 3), " c"},
       {"tag", "tag", ""},
       {"", "", ""},
   };
-  for (const Case& c : cases) {
-    reset_run_state();
-    ScanInput in(c.input);
-    vector word{};
-    read_tag_word(&word);
-    EXPECT_EQ(text_of(word), c.word) << c.input;
-    EXPECT_EQ(in.rest(), c.rest) << c.input;
-    vector_free(&word);
-  }
+  for (const Case& c : cases) expect_read(c.input, read_tag_word, "", c.input, c.word, c.rest);
 }
 
 TEST(CommentReader, SkipsPlainComments) {
@@ -94,24 +134,33 @@ TEST(CommentReader, SkipsPlainComments) {
       {"*/x", "x"},                // "/**/" is a whole comment
       {"/ still open */x", "x"},  // "/*/" does not close
       {"a\n{ /* b */ c */", " c */"},
+      {"**/x", "x"},
+      {"* /*/x", "x"},
       {"*", ""},
       {"unterminated", ""},
       {"", ""},
   };
-  for (const Case& c : cases) {
-    reset_run_state();
-    ScanInput in(c.input);
-    skip_comment();
-    EXPECT_EQ(in.rest(), c.rest) << c.input;
-  }
+  for (const Case& c : cases)
+    expect_read(
+        c.input, [](ScanContext& ctx, std::string*) { skip_comment(ctx); }, "", c.input, "",
+        c.rest);
 }
 
-TEST(CommentReader, EndOfInputIsReportedAgainAndAgain) {
-  reset_run_state();
-  ScanInput in(std::string("a\0", 2));
-  EXPECT_EQ(scan_input(), 'a');
-  EXPECT_EQ(scan_input(), 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(scan_input(), kScanEof);
+TEST(CommentReader, MemberTexts) {
+  struct Case {
+    std::string input;
+    std::string text;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"\n  int a;\n  int b;", "\n  int a;", "\n  int b;"},
+      {"\n  struct { int x", "\n  struct { int x", ""},
+      {"\n  /* a { } */ int a; b", "\n  /* a { } */ int a;", " b"},
+      {std::string("\n int\0 a;", 9), "\n int a;", ""},
+      {";", ";", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) expect_read(c.input, read_member_text, "", c.input, c.text, c.rest);
 }
 
 }  // namespace

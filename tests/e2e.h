@@ -6,10 +6,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,10 +84,28 @@ inline std::string read_file(const std::string& path) {
   return out.str();
 }
 
+/// How a program is run, beyond its arguments.
+struct RunSetting {
+  /// Variables to set ("NAME=value") or, without "=", to remove.
+  std::vector<std::string> env;
+  /// When not negative, the largest file the program may write, in bytes;
+  /// a write past it fails (SIGXFSZ is ignored) instead of ending it.
+  long long file_size_limit = -1;
+  /// Standard error goes where standard output goes (into `out`).
+  bool merge_output = false;
+};
+
+/// A setting that only changes the environment.
+inline RunSetting with_env(std::vector<std::string> env) {
+  RunSetting s;
+  s.env = std::move(env);
+  return s;
+}
+
 /// Runs the program `program` with `args` in the directory `cwd`, with no
 /// standard input, and collects what it prints.
 inline Result run(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& cwd) {
+                  const std::string& cwd, const RunSetting& setting = {}) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -94,9 +114,22 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     int null_in = open("/dev/null", O_RDONLY);
     dup2(null_in, 0);
     dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
+    dup2(setting.merge_output ? out_pipe[1] : err_pipe[1], 2);
     for (int fd : {null_in, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    for (const std::string& var : setting.env) {
+      size_t eq = var.find('=');
+      if (eq == std::string::npos) {
+        unsetenv(var.c_str());
+      } else {
+        setenv(var.substr(0, eq).c_str(), var.substr(eq + 1).c_str(), 1);
+      }
+    }
+    if (setting.file_size_limit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{rlim_t(setting.file_size_limit), rlim_t(setting.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     std::vector<char*> argv;
     std::vector<std::string> storage = {program};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -138,8 +171,9 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
 
 #ifdef KIVRA_BIN
 /// Runs the built kivra with `args` in the directory `cwd`.
-inline Result run_kivra(const std::vector<std::string>& args, const std::string& cwd) {
-  return run(KIVRA_BIN, args, cwd);
+inline Result run_kivra(const std::vector<std::string>& args, const std::string& cwd,
+                        const RunSetting& setting = {}) {
+  return run(KIVRA_BIN, args, cwd, setting);
 }
 #endif
 

@@ -47,6 +47,12 @@ std::vector<std::string> walk_lines(const std::string& err) {
   return lines;
 }
 
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines = e2e::lines_of(text);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file << bytes;
@@ -80,25 +86,26 @@ TEST(Golden, ExampleTreePages) {
 
   const std::string want_err = e2e::read_file(expected_err);
   ASSERT_FALSE(want_err.empty()) << "no " << expected_err << ": run scripts/update-golden.sh";
-  std::vector<std::string> got_walk = walk_lines(run.err), want_walk = walk_lines(want_err);
-  if (got_walk != want_walk) {
-    std::vector<std::string> a = got_walk, b = want_walk;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    // The same files in another order: this file system lists directories
-    // in another order than the one the expected pages were made on, and
-    // the order of modules and objects on the pages follows the listing.
-    if (a == b)
-      GTEST_SKIP() << "the file system lists examples/ in another order than the expected "
-                      "pages assume; scripts/update-golden.sh writes pages for this order";
-  }
-  EXPECT_EQ(run.err, want_err);
-
   EXPECT_EQ(produced, files_in(expected_dir));
+  std::vector<std::string> got_walk = walk_lines(run.err), want_walk = walk_lines(want_err);
+  if (got_walk == want_walk) {
+    EXPECT_EQ(run.err, want_err);
+    for (const std::string& name : produced) {
+      if (!fs::exists(expected_dir / name)) continue;
+      EXPECT_EQ(fix_time(e2e::read_file(pages / name)), e2e::read_file(expected_dir / name))
+          << name;
+    }
+    return;
+  }
+  // This file system lists examples/ in another order than the one the
+  // expected pages were made on, and the order of modules and objects on
+  // the pages follows the listing: the same lines must still be there, in
+  // some order. scripts/update-golden.sh writes the pages for this order.
+  EXPECT_EQ(sorted_lines(run.err), sorted_lines(want_err));
   for (const std::string& name : produced) {
     if (!fs::exists(expected_dir / name)) continue;
-    EXPECT_EQ(fix_time(e2e::read_file(pages / name)),
-              e2e::read_file(expected_dir / name))
+    EXPECT_EQ(sorted_lines(fix_time(e2e::read_file(pages / name))),
+              sorted_lines(e2e::read_file(expected_dir / name)))
         << name;
   }
 }

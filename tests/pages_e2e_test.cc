@@ -173,9 +173,10 @@ TEST(PagesEndToEnd, SmallSite) {
 
 TEST(PagesEndToEnd, TreeWithNothingDocumented) {
   e2e::TempDir dir;
-  e2e::Result r = e2e::run_kivra({"missing"}, dir.path());
+  e2e::write_tree(dir.path(), {{"src/plain.c", "int x;\n"}, {"src/x.h", "int y;\n"}});
+  e2e::Result r = e2e::run_kivra({"src"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "Writing: tags.htm\nWriting: kivra.htm\n");
+  EXPECT_EQ(r.err, "module: x.h\nfile: src/x.h\nWriting: tags.htm\nWriting: kivra.htm\n");
   EXPECT_EQ(pages_in(dir.path()), (std::set<std::string>{"tags.htm", "kivra.htm"}));
   const std::string list = "<h2>tags:</h2><ul>" + kFixedTags + "</ul>";
   EXPECT_EQ(masked_page(dir, "tags.htm"), page("tags", list));
@@ -226,15 +227,21 @@ TEST(PagesEndToEnd, MemberTagsThatNameNoFileCostOnlyTheirOwnPages) {
 }
 
 TEST(PagesEndToEnd, FailedWriteEndsTheRunAndKeepsEarlierPages) {
+  // Pages up to a size limit can be written: the tag index can, the tag
+  // page with the long docs can't. The page of that name from an earlier
+  // run stays as it was, and no temporary file is left.
   e2e::TempDir dir;
-  e2e::write_tree(dir.path(), {{"src/io.h", "/** !Opens. */\nint io_open(void);\n"}});
-  fs::create_symlink("/dev/full", dir / "io.htm");
-  e2e::Result r = e2e::run_kivra({"src"}, dir.path());
+  e2e::write_tree(dir.path(), {{"src/io.h", "/** !Opens. " + std::string(8000, 'x') +
+                                                " */\nint io_open(void);\n"},
+                               {"function.htm", "earlier page\n"}});
+  e2e::Result r = e2e::run_kivra({"src"}, dir.path(), [] { e2e::RunSetting s; s.file_size_limit = 4096; return s; }());
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.ends_with("Writing: io.htm\nkivra: writing io.htm: No space left on device\n"))
+  EXPECT_TRUE(r.err.ends_with("Writing: function.htm\nkivra: writing function.htm: File too large\n"))
       << r.err;
-  EXPECT_TRUE(e2e::read_file(dir / "function.htm").ends_with("</body></html>\n"));
+  EXPECT_TRUE(e2e::read_file(dir / "tags.htm").ends_with("</body></html>\n"));
+  EXPECT_EQ(e2e::read_file(dir / "function.htm"), "earlier page\n");
   EXPECT_FALSE(fs::exists(dir / "kivra.htm"));
+  EXPECT_EQ(pages_in(dir.path()), (std::set<std::string>{"tags.htm", "function.htm"}));
 }
 
 TEST(PagesEndToEnd, PageThatCannotBeCreatedEndsTheRunThroughStream) {

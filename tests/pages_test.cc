@@ -1,5 +1,6 @@
 // Tests of the page frame, the emitters and the page writers, run in the
 // test process on trees built with the model's commits.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,14 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "globals.h"
 #include "model.h"
 #include "page_expect.h"
 #include "pages.h"
 #include "product.h"
-#include "support.h"
-#include "tags.h"
-#include "text.h"
+#include "scan_fixture.h"
 
 namespace {
 
@@ -45,95 +43,92 @@ std::string masked_page(const fs::path& path) {
   return page_expect::mask_footer_time(read_file(path));
 }
 
-std::set<std::string> files_here() {
+std::set<std::string> files_in(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::current_path()))
-    names.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
 
-void set_text(vector* v, std::string_view s) {
-  text_clear(v);
-  text_append(v, s);
-}
+// A tree built in the test: documented objects and tagged comments filed
+// the way the merge files a scan's records.
+class Site {
+ public:
+  // A documented declaration (already in its normal form) in module `mod`
+  // of library `lib`, with the tag text `tags`.
+  void document(std::string lib, std::string mod, std::string decl, std::string docs,
+                std::string_view tags) {
+    TagList list;
+    list.add_text(tags);
+    add(lib, mod, {ScanEvent::Kind::kEntity, std::move(decl), std::move(docs), list.names()});
+  }
+  // A tagged comment in module `mod` of library `lib`.
+  void comment(std::string lib, std::string mod, std::string text, std::string_view tags) {
+    TagList list;
+    list.add_text(tags);
+    add(lib, mod, {ScanEvent::Kind::kComment, {}, std::move(text), list.names()});
+  }
+  void tag(std::string name) { add("", "", {ScanEvent::Kind::kRunTag, {}, {}, {std::move(name)}}); }
 
-// Commits one documented declaration in module `mod` of library `lib`.
-void document(std::string_view lib, std::string_view mod, std::string_view decl,
-              std::string_view docs, std::string_view tags) {
-  set_text(&libname, lib);
-  set_text(&modname, mod);
-  text_append(&cur_decl, decl);
-  text_append(&cur_docs, docs);
-  text_append(&cur_tags, tags);
-  commit_entity();
-}
+  RunModel model;
 
-// Commits a tagged comment in module `mod` of library `lib`.
-void comment(std::string_view lib, std::string_view mod, std::string_view text,
-             const char* tags) {
-  set_text(&libname, lib);
-  set_text(&modname, mod);
-  vector v = make_text(text);
-  commit_comment(&v, tags);
-  vector_free(&v);
-}
+ private:
+  void add(const std::string& lib, const std::string& mod, ScanEvent e) {
+    FileRecord record;
+    record.push_back(std::move(e));
+    file_record(&model, lib, mod, record);
+  }
+};
 
-// What the driver does between the walk and the pages.
-void close_tag_list() { text_append_byte(&all_tags, 0); }
-
-void write_all_pages() {
-  write_tag_pages();
-  write_module_pages();
-  write_library_pages();
-  write_main_page();
-}
-
-// A fresh current directory for the pages, and a fresh run state.
+// Pages written into a fresh directory, with what the run reports.
 class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_run_state();
     char name[] = "/tmp/kivra-pages-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir_ = name;
-    home_ = fs::current_path();
-    fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-    reset_run_state();
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes every page of `model`; returns the progress lines and warnings.
+  std::string write_all(const RunModel& model, std::optional<RunError>* failure = nullptr) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* report = open_memstream(&buffer, &size);
+    PageSettings settings;
+    settings.dir = dir_;
+    settings.progress = report;
+    settings.warnings = report;
+    PageWriter pages(settings);
+    std::optional<RunError> result;
+    for (auto write : {write_tag_pages, write_module_pages, write_library_pages, write_main_page})
+      if ((result = write(model, pages))) break;
+    std::fclose(report);
+    std::string s(buffer, size);
+    std::free(buffer);
+    if (failure) *failure = result;
+    else EXPECT_FALSE(result) << result->message;
+    return s;
   }
+
+  std::string page_text(const std::string& file) { return masked_page(dir_ / file); }
+  std::set<std::string> files() { return files_in(dir_); }
 
   fs::path dir_;
-  fs::path home_;
 };
 
-// A detached node for the emitters; its texts are freed with it.
-struct Node {
-  docnode node{};
-  Node(std::string_view name, std::string_view docs) {
-    text_append(&node.name, name);
-    text_append(&node.docs, docs);
-  }
-  ~Node() {
-    vector_free(&node.name);
-    vector_free(&node.docs);
-  }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-};
+// A detached node for the emitters.
+DocNode node(std::string name, std::string docs) {
+  DocNode n;
+  n.name = std::move(name);
+  n.docs = std::move(docs);
+  return n;
+}
 
-// What `write` puts on a stream.
+// What `write` appends to an empty text.
 template <class Write>
 std::string written(Write write) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  write(stream);
-  std::fclose(stream);
-  std::string s(buffer, size);
-  std::free(buffer);
+  std::string s;
+  write(&s);
   return s;
 }
 
@@ -158,10 +153,9 @@ TEST(EmitDocs, SummaryLineConvention) {
        "<i>Marked</i> up"},
   };
   for (const DocsCase& c : cases) {
-    Node n("", c.docs);
-    EXPECT_EQ(written([&](FILE* s) { emit_docs(&n.node, s, DocsMode::full); }), c.full)
-        << c.docs;
-    EXPECT_EQ(written([&](FILE* s) { emit_docs(&n.node, s, DocsMode::summary); }), c.summary)
+    DocNode n = node("", c.docs);
+    EXPECT_EQ(written([&](std::string* s) { emit_docs(s, n, DocsMode::full); }), c.full) << c.docs;
+    EXPECT_EQ(written([&](std::string* s) { emit_docs(s, n, DocsMode::summary); }), c.summary)
         << c.docs;
   }
 }
@@ -186,17 +180,17 @@ TEST(EmitEntry, AnchorNameAndDocs) {
       {"", "", "", ""},
   };
   for (const EntryCase& c : cases) {
-    Node n(c.name, c.docs);
-    EXPECT_EQ(written([&](FILE* s) { emit_entry(&n.node, s); }), c.entry) << c.name;
-    EXPECT_EQ(written([&](FILE* s) { emit_title(&n.node, s, "module: "); }), c.title) << c.name;
+    DocNode n = node(c.name, c.docs);
+    EXPECT_EQ(written([&](std::string* s) { emit_entry(s, n); }), c.entry) << c.name;
+    EXPECT_EQ(written([&](std::string* s) { emit_title(s, n, "module: "); }), c.title) << c.name;
   }
 }
 
 TEST(EmitBackref, LinksLibraryAndModulePages) {
-  Node lib("io", ""), top("", ""), mod("foo", "");
-  EXPECT_EQ(written([&](FILE* s) { emit_backref(&lib.node, &mod.node, s); }),
+  DocNode lib = node("io", ""), top = node("", ""), mod = node("foo", "");
+  EXPECT_EQ(written([&](std::string* s) { emit_backref(s, lib, mod); }),
             "<p>(library <a href=\"io.htm\">io</a> : module <a href=\"io_foo.htm\">foo</a>)\n");
-  EXPECT_EQ(written([&](FILE* s) { emit_backref(&top.node, &mod.node, s); }),
+  EXPECT_EQ(written([&](std::string* s) { emit_backref(s, top, mod); }),
             "<p>(library <a href=\".htm\"></a> : module <a href=\"foo.htm\">foo</a>)\n");
 }
 
@@ -242,9 +236,8 @@ TEST(TagRules, ReservedWordsTopAndFileNames) {
       {std::string(252, 'a'), false, false},
   };
   for (const TagCase& c : cases) {
-    uint32_t n = uint32_t(c.tag.size());
-    EXPECT_EQ(tag_is_listed(c.tag.data(), n), c.listed) << c.tag;
-    EXPECT_EQ(tag_has_page(c.tag.data(), n), c.paged) << c.tag;
+    EXPECT_EQ(tag_is_listed(c.tag), c.listed) << c.tag;
+    EXPECT_EQ(tag_has_page(c.tag), c.paged) << c.tag;
   }
 }
 
@@ -261,7 +254,8 @@ TEST(PageTime, AsctimeLayout) {
   when.tm_min = 7;
   when.tm_sec = 3;
   std::time_t t = timegm(&when);
-  EXPECT_EQ(page_time_text(t), "Sun Mar  5 09:07:03 2006\n");
+  EXPECT_EQ(page_time_text(t, false), "Sun Mar  5 09:07:03 2006\n");
+  EXPECT_EQ(page_time_text(t, true), "Sun Mar  5 09:07:03 2006\n");
   // Every day of a year, against the C library's own asctime.
   for (int day = 0; day < 366; ++day) {
     std::time_t at = t + std::time_t(day) * 86400 + day * 977;
@@ -269,8 +263,13 @@ TEST(PageTime, AsctimeLayout) {
     localtime_r(&at, &local);
     char reference[32];
     asctime_r(&local, reference);
-    EXPECT_EQ(page_time_text(at), reference);
+    EXPECT_EQ(page_time_text(at, false), reference);
   }
+  // In UTC whatever the time zone.
+  setenv("TZ", "Asia/Tokyo", 1);
+  tzset();
+  EXPECT_EQ(page_time_text(t, true), "Sun Mar  5 09:07:03 2006\n");
+  EXPECT_EQ(page_time_text(t, false), "Sun Mar  5 18:07:03 2006\n");
   if (old) {
     setenv("TZ", saved.c_str(), 1);
   } else {
@@ -281,6 +280,7 @@ TEST(PageTime, AsctimeLayout) {
 
 TEST_F(PagesTest, PageOpenNamesFilesAndWritesTheFrame) {
   struct Case {
+    PageKind kind;
     std::string lib;
     bool with_lib;
     std::string page;
@@ -288,58 +288,125 @@ TEST_F(PagesTest, PageOpenNamesFilesAndWritesTheFrame) {
     std::string file;
   };
   const Case cases[] = {
-      {"", false, "kivra", false, "kivra.htm"},
-      {"", false, "tags", true, "tags.htm"},
-      {"io", true, "foo", true, "io_foo.htm"},
-      {"", true, "calc", true, "calc.htm"},
-      {"geom", false, "geom", true, "geom.htm"},
+      {PageKind::kMain, "", false, "kivra", false, "kivra.htm"},
+      {PageKind::kTagIndex, "", false, "tags", true, "tags.htm"},
+      {PageKind::kModule, "io", true, "foo", true, "io_foo.htm"},
+      {PageKind::kModule, "", true, "calc", true, "calc.htm"},
+      {PageKind::kLibrary, "geom", false, "geom", true, "geom.htm"},
   };
   for (const Case& c : cases) {
-    Node lib(c.lib, "");
-    vector name = make_text(c.page);
-    testing::internal::CaptureStderr();
-    FILE* stream = page_open(c.with_lib ? &lib.node : nullptr, &name, c.nav);
-    ASSERT_NE(stream, nullptr) << c.file;
-    emit_text("<p>body", stream);
-    page_close(stream);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Writing: " + c.file + "\n");
-    EXPECT_EQ(masked_page(c.file), page(c.page, "<p>body", c.nav)) << c.file;
-    vector_free(&name);
+    DocNode lib = node(c.lib, "");
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* report = open_memstream(&buffer, &size);
+    PageWriter pages({dir_, report, report, std::nullopt});
+    Page p = pages.open(c.kind, c.with_lib ? &lib : nullptr, c.page, c.nav);
+    EXPECT_EQ(p.file, c.file);
+    p.text += "<p>body";
+    EXPECT_FALSE(pages.close(&p));
+    std::fclose(report);
+    EXPECT_EQ(std::string(buffer, size), "Writing: " + c.file + "\n");
+    std::free(buffer);
+    EXPECT_EQ(page_text(c.file), page(c.page, "<p>body", c.nav)) << c.file;
   }
   // The footer's time is the one of the closing, in the asctime layout.
-  std::string whole = read_file("kivra.htm");
+  std::string whole = read_file(dir_ / "kivra.htm");
   std::string stamp = whole.substr(whole.size() - 42, 25);
   EXPECT_EQ(stamp.size(), 25u);
   EXPECT_EQ(stamp[3], ' ');
   EXPECT_EQ(stamp[7], ' ');
   EXPECT_EQ(stamp[13], ':');
   EXPECT_EQ(stamp[24], '\n');
+  // Only the pages are left: no temporary file.
+  EXPECT_EQ(files(), (std::set<std::string>{"kivra.htm", "tags.htm", "io_foo.htm", "calc.htm",
+                                            "geom.htm"}));
 }
 
-TEST_F(PagesTest, PageThatCannotBeCreatedReportsWritingThenReturnsNone) {
-  fs::create_directory("tags.htm");
-  vector name = make_text("tags");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(page_open(nullptr, &name, true), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Writing: tags.htm\n");
-  vector_free(&name);
+TEST_F(PagesTest, FixedTimeShowsInEveryFooterInUtc) {
+  PageWriter pages({dir_, nullptr, stderr, std::time_t(1141549623)});
+  Page p = pages.open(PageKind::kMain, nullptr, "kivra", false);
+  EXPECT_FALSE(pages.close(&p));
+  EXPECT_TRUE(read_file(dir_ / "kivra.htm")
+                  .ends_with("2.6 on Sun Mar  5 09:07:03 2006\n\n\n</body></html>\n"));
+}
+
+TEST_F(PagesTest, PagesReplaceLinksInsteadOfFollowingThem) {
+  // A page of the same name that is a link, to a file or to nowhere: the
+  // page takes the link's place, and the link's target is left alone.
+  const fs::path outside = dir_ / "outside";
+  fs::create_directory(outside);
+  { std::ofstream(outside / "victim") << "keep"; }
+  fs::create_directory(dir_ / "out");
+  fs::create_symlink(outside / "victim", dir_ / "out/kivra.htm");
+  fs::create_symlink(outside / "created", dir_ / "out/tags.htm");
+  PageWriter pages({(dir_ / "out").string(), nullptr, stderr, std::nullopt});
+  for (const char* name : {"kivra", "tags"}) {
+    Page p = pages.open(PageKind::kTag, nullptr, name, false);
+    EXPECT_FALSE(pages.close(&p));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "out" / (std::string(name) + ".htm"))));
+  }
+  EXPECT_EQ(read_file(outside / "victim"), "keep");
+  EXPECT_FALSE(fs::exists(outside / "created"));
+}
+
+TEST_F(PagesTest, PageThatCannotBeCreatedFailsTheStreamCheckAndLeavesNoTemporaryFile) {
+  fs::create_directory(dir_ / "tags.htm");
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* report = open_memstream(&buffer, &size);
+  PageWriter pages({dir_, report, report, std::nullopt});
+  Page p = pages.open(PageKind::kTagIndex, nullptr, "tags", true);
+  std::optional<RunError> failure = pages.close(&p);
+  std::fclose(report);
+  EXPECT_EQ(std::string(buffer, size), "Writing: tags.htm\n");
+  std::free(buffer);
+  ASSERT_TRUE(failure);
+  EXPECT_THAT(failure->message,
+              testing::MatchesRegex("Assertion failed at kivra line [0-9]+: stream\n"));
+  EXPECT_EQ(failure->status, 1);
+  EXPECT_EQ(files(), std::set<std::string>{"tags.htm"});
+}
+
+TEST_F(PagesTest, PageWrittenTwiceIsReported) {
+  Site site;
+  site.document("", "tags", "int a", "A.", "function,kivra");
+  site.document("io", "foo", "int b", "B.", "io_foo");
+  site.document("", "io", "int c", "C.", "");
+  site.document("io", "bar", "int d", "D.", "");
+  std::string report = write_all(site.model);
+  EXPECT_THAT(report, testing::HasSubstr(
+                          "Writing: tags.htm\nkivra: warning: tags.htm written twice: the module "
+                          "page of tags replaces the tag index page of tags\n"));
+  EXPECT_THAT(report, testing::HasSubstr(
+                          "Writing: io_foo.htm\nkivra: warning: io_foo.htm written twice: the "
+                          "module page of foo (library io) replaces the tag page of io_foo\n"));
+  EXPECT_THAT(report, testing::HasSubstr(
+                          "Writing: io.htm\nkivra: warning: io.htm written twice: the library "
+                          "page of io replaces the module page of io\n"));
+  EXPECT_THAT(report, testing::HasSubstr(
+                          "Writing: kivra.htm\nkivra: warning: kivra.htm written twice: the main "
+                          "page of kivra replaces the tag page of kivra\n"));
+  size_t warnings = 0;
+  for (size_t at = 0; (at = report.find("warning", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(warnings, 4u);
 }
 
 // The site of a small tree: a library io with module foo, the top-level
 // module calc, and a library empty whose only module has no named object.
-void build_small_site() {
-  comment("io", "foo", "!Input and output.", "library");
-  comment("io", "foo", "!Reads files.\nAnd more.", "module");
-  document("io", "foo", "int open(const char * name)", "!Opens a file.\nThe name is a path.",
-           ",function,");
-  document("io", "foo", "#define MAX", "Largest size.", ",define,");
-  document("", "calc", "int add(int a, int b)", "!Adds.", ",function,arith,_top_,");
-  document("", "calc", "int sub(int a, int b)", "Subtracts.", ",function,arith,func,");
-  comment("", "calc", "!Example.\nText.", "mainpage");
-  comment("", "calc", "Top note.", "arith,_top_");
-  comment("empty", "bare", "Nothing named.", "module");
-  tags_add(&all_tags, "orphan");
-  close_tag_list();
+Site small_site() {
+  Site site;
+  site.comment("io", "foo", "!Input and output.", "library");
+  site.comment("io", "foo", "!Reads files.\nAnd more.", "module");
+  site.document("io", "foo", "int open(const char* name)", "!Opens a file.\nThe name is a path.",
+                "function");
+  site.document("io", "foo", "#define MAX", "Largest size.", "define");
+  site.document("", "calc", "int add(int a, int b)", "!Adds.", "function,arith,_top_");
+  site.document("", "calc", "int sub(int a, int b)", "Subtracts.", "function,arith,func");
+  site.comment("", "calc", "!Example.\nText.", "mainpage");
+  site.comment("", "calc", "Top note.", "arith,_top_");
+  site.comment("empty", "bare", "Nothing named.", "module");
+  site.tag("orphan");
+  return site;
 }
 
 const std::string kIoBackref =
@@ -359,52 +426,50 @@ const std::string kTagList = "<h2>tags:</h2><ul>" + kFixedTags +
                              "<li><a href=\"orphan.htm\">orphan</a></li></ul>";
 
 TEST_F(PagesTest, SmallSiteWholePages) {
-  build_small_site();
-  testing::internal::CaptureStderr();
-  write_all_pages();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  Site site = small_site();
+  EXPECT_EQ(write_all(site.model),
             "Writing: tags.htm\nWriting: function.htm\nWriting: define.htm\n"
             "Writing: arith.htm\nWriting: func.htm\nWriting: orphan.htm\n"
             "Writing: io_foo.htm\nWriting: calc.htm\nWriting: io.htm\nWriting: empty.htm\n"
             "Writing: kivra.htm\n");
-  EXPECT_EQ(files_here(),
+  EXPECT_EQ(files(),
             (std::set<std::string>{"tags.htm", "function.htm", "define.htm", "arith.htm",
                                    "func.htm", "orphan.htm", "io_foo.htm", "calc.htm", "io.htm",
                                    "empty.htm", "kivra.htm"}));
 
-  EXPECT_EQ(masked_page("tags.htm"), page("tags", kTagList));
-  EXPECT_EQ(masked_page("function.htm"),
+  EXPECT_EQ(page_text("tags.htm"), page("tags", kTagList));
+  EXPECT_EQ(page_text("function.htm"),
             page("function", "<h1>function</h1>"
                              "<p><b>Adds.</b><br>" + kCalcBackref + "<p>\n"
                              "<ul>"
                              "<li>\n" + kOpenEntry + "<br>" + kIoBackref + "<p></li>\n"
                              "<li>\n" + kSubEntry + "<br>" + kCalcBackref + "<p></li>\n"
                              "</ul>"));
-  EXPECT_EQ(masked_page("define.htm"),
+  EXPECT_EQ(page_text("define.htm"),
             page("define", "<h1>define</h1><ul><li>\n" + kMaxEntry + "<br>" + kIoBackref +
                                "<p></li>\n</ul>"));
   // The unnamed comment carrying "_top_" shows its docs in the top section.
-  EXPECT_EQ(masked_page("arith.htm"),
+  EXPECT_EQ(page_text("arith.htm"),
             page("arith", "<h1>arith</h1>"
                           "<p><b>Adds.</b><br>" + kCalcBackref + "<p>\n"
                           "<p>Top note.<br>" + kCalcBackref + "<p>\n"
                           "<ul><li>\n" + kSubEntry + "<br>" + kCalcBackref + "<p></li>\n</ul>"));
-  EXPECT_EQ(masked_page("func.htm"),
+  EXPECT_EQ(page_text("func.htm"),
             page("func", "<h1>func</h1><ul><li>\n" + kSubEntry + "<br>" + kCalcBackref +
                              "<p></li>\n</ul>"));
-  EXPECT_EQ(masked_page("orphan.htm"), page("orphan", "<h1>orphan</h1><ul></ul>"));
+  EXPECT_EQ(page_text("orphan.htm"), page("orphan", "<h1>orphan</h1><ul></ul>"));
 
-  EXPECT_EQ(masked_page("io_foo.htm"),
+  EXPECT_EQ(page_text("io_foo.htm"),
             page("foo", "<h1><a name=\"foo\">module: foo</a></h1><p><b>Reads files.</b><p>\nAnd more."
                         "<p>Part of the <a href=\"io.htm\">io</a> library."
                         "<ul><li>\n" + kOpenEntry + "<p></li>\n<li>\n" + kMaxEntry +
                         "<p></li>\n</ul>"));
-  EXPECT_EQ(masked_page("calc.htm"),
+  EXPECT_EQ(page_text("calc.htm"),
             page("calc", "<h1><a name=\"calc\">module: calc</a></h1>"
                          "<ul><li>\n" + kAddEntry + "<p></li>\n<li>\n" + kSubEntry +
                          "<p></li>\n</ul>"));
 
-  EXPECT_EQ(masked_page("io.htm"),
+  EXPECT_EQ(page_text("io.htm"),
             page("io", "<h1><a name=\"io\">library: io</a></h1><p><b>Input and output.</b>"
                        "<h2>modules:</h2><ul>"
                        "<li><a href=\"\nio_foo.htm\">foo</a> \nReads files.</li>\n"
@@ -413,11 +478,11 @@ TEST_F(PagesTest, SmallSiteWholePages) {
                        "int open(const char* name)</a>\nOpens a file.</li>\n"
                        "<li><a href=\"io_foo.htm#define MAX\">#define MAX</a>\n</li>\n"
                        "</ul>"));
-  EXPECT_EQ(masked_page("empty.htm"),
+  EXPECT_EQ(page_text("empty.htm"),
             page("empty", "<h1><a name=\"empty\">library: empty</a></h1>"
                           "<h2>modules:</h2><ul></ul><h2>documented objects:</h2><ul></ul>"));
 
-  EXPECT_EQ(masked_page("kivra.htm"),
+  EXPECT_EQ(page_text("kivra.htm"),
             page("kivra",
                  "<p><b>Example.</b><p>\nText."
                  "<h2>libraries:</h2><ul>"
@@ -438,26 +503,24 @@ TEST_F(PagesTest, SmallSiteWholePages) {
 }
 
 TEST_F(PagesTest, EmptyTreeWritesTagIndexAndMainPageOnly) {
-  close_tag_list();
-  testing::internal::CaptureStderr();
-  write_all_pages();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Writing: tags.htm\nWriting: kivra.htm\n");
-  EXPECT_EQ(files_here(), (std::set<std::string>{"tags.htm", "kivra.htm"}));
+  RunModel empty;
+  EXPECT_EQ(write_all(empty), "Writing: tags.htm\nWriting: kivra.htm\n");
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm"}));
   const std::string list = "<h2>tags:</h2><ul>" + kFixedTags + "</ul>";
-  EXPECT_EQ(masked_page("tags.htm"), page("tags", list));
-  EXPECT_EQ(masked_page("kivra.htm"),
+  EXPECT_EQ(page_text("tags.htm"), page("tags", list));
+  EXPECT_EQ(page_text("kivra.htm"),
             page("kivra",
                  list + "<h2>modules:</h2><ul></ul><h2>documented objects:</h2><ul></ul>",
                  false));
 }
 
 TEST_F(PagesTest, ModuleWithOnlyUnnamedNodesHasNoPage) {
-  comment("", "notes", "!About notes.", "module");
-  comment("", "notes", "A remark.", "remark");
-  close_tag_list();
-  write_all_pages();
-  EXPECT_EQ(files_here(), (std::set<std::string>{"tags.htm", "remark.htm", "kivra.htm"}));
-  EXPECT_EQ(masked_page("kivra.htm"),
+  Site site;
+  site.comment("", "notes", "!About notes.", "module");
+  site.comment("", "notes", "A remark.", "remark");
+  write_all(site.model);
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "remark.htm", "kivra.htm"}));
+  EXPECT_EQ(page_text("kivra.htm"),
             page("kivra",
                  "<h2>tags:</h2><ul>" + kFixedTags +
                      "<li><a href=\"remark.htm\">remark</a></li></ul>"
@@ -468,83 +531,81 @@ TEST_F(PagesTest, ModuleWithOnlyUnnamedNodesHasNoPage) {
 TEST_F(PagesTest, LaterPagesReplaceEarlierOnesOfTheSameName) {
   // A tag "tags" replaces the index; a tag "io" loses to the library page, a
   // tag "kivra" to the main page; a top-level module io to the library io.
-  document("", "io", "int a", "A.", ",function,tags,kivra,");
-  document("io", "foo", "int b", "B.", ",function,io,");
-  close_tag_list();
-  testing::internal::CaptureStderr();
-  write_all_pages();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  Site site;
+  site.document("", "io", "int a", "A.", "function,tags,kivra");
+  site.document("io", "foo", "int b", "B.", "function,io");
+  std::string report = write_all(site.model);
+  std::string writing;
+  for (size_t at = 0; (at = report.find("Writing: ", at)) != std::string::npos;) {
+    size_t end = report.find('\n', at) + 1;
+    writing += report.substr(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(writing,
             "Writing: tags.htm\nWriting: function.htm\nWriting: tags.htm\nWriting: kivra.htm\n"
             "Writing: io.htm\nWriting: io.htm\nWriting: io_foo.htm\nWriting: io.htm\n"
             "Writing: kivra.htm\n");
-  EXPECT_EQ(files_here(),
-            (std::set<std::string>{"tags.htm", "function.htm", "kivra.htm", "io.htm",
-                                   "io_foo.htm"}));
-  EXPECT_EQ(masked_page("tags.htm"),
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "function.htm", "kivra.htm", "io.htm",
+                                            "io_foo.htm"}));
+  EXPECT_EQ(page_text("tags.htm"),
             page("tags", "<h1>tags</h1><ul><li>\n<a name=\"int a\"><code>int a</code></a>\n<p>\n"
                          "<p>A.<br><p>(library <a href=\".htm\"></a> : module "
                          "<a href=\"io.htm\">io</a>)\n<p></li>\n</ul>"));
-  EXPECT_TRUE(masked_page("io.htm").starts_with(kHead + "io</title>\n</head><body>\n" + kNav +
-                                                "<h1><a name=\"io\">library: io</a></h1>"));
-  EXPECT_TRUE(masked_page("kivra.htm").starts_with(kHead + "kivra</title>"));
-  EXPECT_EQ(masked_page("kivra.htm").find("<h1>"), std::string::npos);
+  EXPECT_TRUE(page_text("io.htm").starts_with(kHead + "io</title>\n</head><body>\n" + kNav +
+                                              "<h1><a name=\"io\">library: io</a></h1>"));
+  EXPECT_TRUE(page_text("kivra.htm").starts_with(kHead + "kivra</title>"));
+  EXPECT_EQ(page_text("kivra.htm").find("<h1>"), std::string::npos);
 }
 
 TEST_F(PagesTest, TagsThatNameNoFileGetNoEntryNoPageAndTheRunGoesOn) {
   const std::string longest(251, 'l');
   const std::string too_long(252, 'l');
-  document("", "calc", "int f(int)", "F.",
-           ",function,x/y,../up," + longest + "," + too_long + ",_top_/x,ok,");
-  close_tag_list();
+  Site site;
+  site.document("", "calc", "int f(int)", "F.",
+                "function,x/y,../up," + longest + "," + too_long + ",_top_/x,ok");
   testing::internal::CaptureStderr();
-  write_all_pages();
+  std::string report = write_all(site.model);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Writing: tags.htm\nWriting: function.htm\n"
             "kivra: tag 'x/y' names no page file: it gets no page\n"
             "kivra: tag '../up' names no page file: it gets no page\n"
-            "Writing: " + longest + ".htm\n"
-            "kivra: tag '" + too_long + "' names no page file: it gets no page\n"
-            "Writing: ok.htm\nWriting: calc.htm\nWriting: kivra.htm\n");
-  EXPECT_EQ(files_here(), (std::set<std::string>{"tags.htm", "function.htm", longest + ".htm",
-                                                 "ok.htm", "calc.htm", "kivra.htm"}));
+            "kivra: tag '" + too_long + "' names no page file: it gets no page\n");
+  EXPECT_EQ(report, "Writing: tags.htm\nWriting: function.htm\nWriting: " + longest +
+                        ".htm\nWriting: ok.htm\nWriting: calc.htm\nWriting: kivra.htm\n");
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "function.htm", longest + ".htm",
+                                            "ok.htm", "calc.htm", "kivra.htm"}));
   EXPECT_FALSE(fs::exists(dir_.parent_path() / "up.htm"));
   const std::string list = "<h2>tags:</h2><ul>" + kFixedTags + "<li><a href=\"" + longest +
                            ".htm\">" + longest + "</a></li><li><a href=\"ok.htm\">ok</a></li></ul>";
-  EXPECT_EQ(masked_page("tags.htm"), page("tags", list));
-  EXPECT_NE(masked_page("kivra.htm").find(list), std::string::npos);
+  EXPECT_EQ(page_text("tags.htm"), page("tags", list));
+  EXPECT_NE(page_text("kivra.htm").find(list), std::string::npos);
 }
 
-TEST_F(PagesTest, PageThatCannotBeCreatedEndsTheRunThroughStream) {
-  document("", "calc", "int f(int)", "F.", ",function,");
-  close_tag_list();
-  fs::create_directory("calc.htm");
-  EXPECT_EXIT(write_all_pages(), testing::ExitedWithCode(1),
-              "Writing: calc.htm\nAssertion failed at kivra line [0-9]+: stream\n$");
-  // The child wrote the tag pages before it stopped.
-  EXPECT_TRUE(fs::exists("function.htm"));
-  EXPECT_FALSE(fs::exists("kivra.htm"));
+TEST_F(PagesTest, PageThatCannotBeCreatedEndsTheWriting) {
+  Site site;
+  site.document("", "calc", "int f(int)", "F.", "function");
+  fs::create_directory(dir_ / "calc.htm");
+  std::optional<RunError> failure;
+  std::string report = write_all(site.model, &failure);
+  ASSERT_TRUE(failure);
+  EXPECT_THAT(failure->message, testing::HasSubstr(": stream\n"));
+  EXPECT_TRUE(report.ends_with("Writing: calc.htm\n"));
+  // The tag pages were written before.
+  EXPECT_TRUE(fs::exists(dir_ / "function.htm"));
+  EXPECT_FALSE(fs::exists(dir_ / "kivra.htm"));
 }
 
-TEST_F(PagesTest, FailedWriteEndsTheRunNamingThePage) {
-  document("", "io", "int f(int)", "F.", ",function,");
-  close_tag_list();
-  fs::create_symlink("/dev/full", "io.htm");
-  EXPECT_EXIT(write_all_pages(), testing::ExitedWithCode(1),
-              "Writing: io.htm\nkivra: writing io.htm: No space left on device\n$");
-  EXPECT_TRUE(fs::exists("function.htm"));
-  EXPECT_FALSE(fs::exists("kivra.htm"));
-}
-
-TEST(EmitChecks, ZeroBytesInNamesAndDocsEndTheRun) {
-  Node name("a\0b"s, ""), docs("", "ab\0c"s), first("", "\0x"s);
-  EXPECT_EXIT(emit_string(&name.node.name, stdout), testing::ExitedWithCode(1),
-              "Assertion failed at kivra line [0-9]+: string->data\\[i\\]\n");
-  EXPECT_EXIT(emit_docs(&docs.node, stdout, DocsMode::full), testing::ExitedWithCode(1),
-              "Assertion failed at kivra line [0-9]+: node->docs.data\\[i\\]\n");
-  EXPECT_EXIT(emit_docs(&docs.node, stdout, DocsMode::summary), testing::ExitedWithCode(1),
-              "Assertion failed at kivra line [0-9]+: node->docs.data\\[i\\]\n");
+TEST(EmitChecksDeathTest, ZeroBytesInNamesAndDocsEndTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DocNode docs = node("", "ab\0c"s), first = node("", "\0x"s);
+  std::string out;
+  EXPECT_EXIT(emit_string(&out, "a\0b"s), testing::ExitedWithCode(1),
+              "^Assertion failed at kivra line [0-9]+: string->data\\[i\\]\n$");
+  EXPECT_EXIT(emit_docs(&out, docs, DocsMode::full), testing::ExitedWithCode(1),
+              "^Assertion failed at kivra line [0-9]+: node->docs.data\\[i\\]\n$");
+  EXPECT_EXIT(emit_docs(&out, docs, DocsMode::summary), testing::ExitedWithCode(1),
+              "^Assertion failed at kivra line [0-9]+: node->docs.data\\[i\\]\n$");
   // The first byte is written as it is: the check covers the bytes after it.
-  EXPECT_EQ(written([&](FILE* s) { emit_docs(&first.node, s, DocsMode::full); }), "<p>\0x"s);
+  EXPECT_EQ(written([&](std::string* s) { emit_docs(s, first, DocsMode::full); }), "<p>\0x"s);
 }
 
 }  // namespace

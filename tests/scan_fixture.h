@@ -1,20 +1,17 @@
-// scan_fixture: feeding source texts through the real scanner in-process.
+// scan_fixture: source texts through the real scanner, in-process, and the
+// model they give.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "globals.h"
 #include "model.h"
-#include "scanner.h"
-#include "support.h"
-#include "text.h"
+#include "scan_file.h"
 
 namespace scan_fixture {
 
@@ -22,9 +19,7 @@ namespace scan_fixture {
 inline constexpr const char* kPath = "src/a.h";
 
 /// The source link that the comment reader appends for `path`.
-inline std::string link(const std::string& path = kPath) {
-  return " \n(<a href=\"" + path + "\">" + path + "</a>)\n";
-}
+inline std::string link(const std::string& path = kPath) { return source_link(path, path); }
 
 /// `s` without leading and trailing white space, as a commit files texts.
 inline std::string committed(const std::string& s) {
@@ -55,58 +50,37 @@ class TempFile {
   std::string path_;
 };
 
-/// Points the scanner at a temporary file holding `bytes`, for reading it
-/// with the comment reader directly; closes the file again at the end.
-class ScanInput {
- public:
-  explicit ScanInput(const std::string& bytes) : file_(bytes) {
-    text_clear(&cur_file);
-    text_append(&cur_file, kPath);
-    yyin = std::fopen(file_.path().c_str(), "r");
-    EXPECT_TRUE(yyin);
-    scanner_reset();
-  }
-  ~ScanInput() {
-    std::fclose(yyin);
-    yyin = nullptr;
-  }
-  ScanInput(const ScanInput&) = delete;
-  ScanInput& operator=(const ScanInput&) = delete;
-
-  /// The rest of the input, as scan_input delivers it.
-  std::string rest() {
-    std::string s;
-    for (int c = scan_input(); c != kScanEof; c = scan_input()) s += char(c);
-    return s;
-  }
-
- private:
-  TempFile file_;
-};
-
-/// Scans `source` as the file `path` of module "m" the way the walk does:
-/// reset, yylex to the end, commit what is pending.
-inline void scan_source(const std::string& source, const std::string& path = kPath) {
-  if (modname.len == 0) text_append(&modname, "m");
+/// Scans `source` with `scanner` as a file whose comments link to `path`.
+inline ScanResult scan_text(FileScanner& scanner, const std::string& source,
+                            const std::string& path = kPath) {
   TempFile file(source);
-  text_clear(&cur_file);
-  text_append(&cur_file, path);
-  yyin = std::fopen(file.path().c_str(), "r");
-  ASSERT_TRUE(yyin);
-  scanner_reset();
-  yylex();
-  commit_entity();
-  std::fclose(yyin);
-  yyin = nullptr;
+  return scanner.scan(file.path(), link(path));
 }
 
-/// One object node as the tests compare it.
+/// Scans `source` as the file `path` of module "m" of the library with the
+/// empty name and files what it documents into `model`.
+inline void scan_into(RunModel* model, const std::string& source, const std::string& path = kPath,
+                      const ScanRules& rules = kivra_rules) {
+  FileScanner scanner(rules);
+  ScanResult result = scan_text(scanner, source, path);
+  ASSERT_FALSE(result.failure) << result.failure->message;
+  file_record(model, "", "m", result.record);
+}
+
+/// One object node as the tests compare it; tags as ",a,b,".
 struct Obj {
   std::string decl;
   std::string docs;
   std::string tags;
   bool operator==(const Obj&) const = default;
 };
+
+/// The names of a tag list as ",a,b," (empty for no names).
+inline std::string tag_text(const TagList& tags) {
+  std::string s;
+  for (const std::string& name : tags.names()) s += "," + name;
+  return s.empty() ? s : s + ",";
+}
 
 inline void PrintTo(const Obj& o, std::ostream* os) {
   auto show = [](const std::string& s) {
@@ -124,25 +98,26 @@ inline void PrintTo(const Obj& o, std::ostream* os) {
 }
 
 /// The child of `parent` named `name`, or null.
-inline const docnode* child_named(const docnode* parent, const std::string& name) {
+inline const DocNode* child_named(const DocNode* parent, const std::string& name) {
   if (!parent) return nullptr;
-  for (const docnode* c = parent->kv__treefirst; c; c = c->kv__treenext)
-    if (text_of(c->name) == name) return c;
+  for (const auto& c : parent->children)
+    if (c->name == name) return c.get();
   return nullptr;
 }
 
 /// The module node `mod` of library `lib`, or null.
-inline const docnode* module_of(const std::string& lib = "", const std::string& mod = "m") {
-  return child_named(child_named(&doc_root, lib), mod);
+inline const DocNode* module_of(const RunModel& model, const std::string& lib = "",
+                                const std::string& mod = "m") {
+  return child_named(child_named(&model.root, lib), mod);
 }
 
 /// The objects of module `mod` of library `lib`, in tree order.
-inline std::vector<Obj> objects_of(const std::string& lib = "", const std::string& mod = "m") {
+inline std::vector<Obj> objects_of(const RunModel& model, const std::string& lib = "",
+                                   const std::string& mod = "m") {
   std::vector<Obj> out;
-  const docnode* m = module_of(lib, mod);
+  const DocNode* m = module_of(model, lib, mod);
   if (!m) return out;
-  for (const docnode* c = m->kv__treefirst; c; c = c->kv__treenext)
-    out.push_back({text_of(c->name), text_of(c->docs), text_of(c->tags)});
+  for (const auto& c : m->children) out.push_back({c->name, c->docs, tag_text(c->tags)});
   return out;
 }
 

@@ -1,7 +1,8 @@
 // Tests of the scanner's block reads and their CR LF handling.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,19 @@ namespace {
 // Reads all of `bytes` in blocks of at most `block` bytes.
 std::string read_all(const std::string& bytes, size_t block) {
   scan_fixture::TempFile file(bytes);
-  FILE* f = std::fopen(file.path().c_str(), "rb");
+  SourceFile f;
+  f.fd = open(file.path().c_str(), O_RDONLY);
+  EXPECT_GE(f.fd, 0);
   std::string out;
   std::vector<char> buf(block);
   for (;;) {
-    long n = scan_read(f, buf.data(), block);
+    long n = scan_read(&f, buf.data(), block);
     EXPECT_GE(n, 0);
     if (n <= 0) break;
     EXPECT_LE(size_t(n), block);
     out.append(buf.data(), size_t(n));
   }
-  std::fclose(f);
+  close(f.fd);
   return out;
 }
 
@@ -39,6 +42,7 @@ TEST(ScanRead, DropsCarriageReturnsBeforeNewlinesAtEveryBlockSize) {
       {"a\rb\r", "a\rb\r"},
       {"\r", "\r"},
       {"\r\r\r", "\r\r\r"},
+      {"\r\r\n\r\r\n", "\r\n\r\n"},
       {"\n\r", "\n\r"},
       {"x\r\ny\rz\r\n\r", "x\ny\rz\n\r"},
       {"", ""},
@@ -49,11 +53,12 @@ TEST(ScanRead, DropsCarriageReturnsBeforeNewlinesAtEveryBlockSize) {
 }
 
 TEST(ScanRead, FailedReadIsReported) {
-  FILE* dir = std::fopen("/", "r");
-  ASSERT_TRUE(dir);
+  SourceFile dir;
+  dir.fd = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir.fd, 0);
   char buf[16];
-  EXPECT_EQ(scan_read(dir, buf, sizeof buf), -1);
-  std::fclose(dir);
+  EXPECT_EQ(scan_read(&dir, buf, sizeof buf), -1);
+  close(dir.fd);
 }
 
 }  // namespace

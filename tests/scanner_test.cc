@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
 #include "scan_fixture.h"
 
 namespace {
@@ -11,9 +15,11 @@ namespace {
 using scan_fixture::filed;
 using scan_fixture::Obj;
 using scan_fixture::objects_of;
-using scan_fixture::scan_source;
+using scan_fixture::scan_into;
 
 const std::string L = scan_fixture::link();
+
+std::string link_for(const std::string& path) { return scan_fixture::link(path); }
 
 struct ScanCase {
   const char* what;
@@ -281,17 +287,17 @@ std::vector<Obj> filed_all(const std::vector<Obj>& objects) {
 
 TEST(Scanner, CommitsWhatTheSourceDocuments) {
   for (const ScanCase& c : scan_cases()) {
-    reset_run_state();
-    scan_source(c.source);
-    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+    RunModel model;
+    scan_into(&model, c.source);
+    EXPECT_EQ(objects_of(model), filed_all(c.objects)) << c.what;
   }
 }
 
 TEST(Scanner, CrLfLinesScanLikeLfLines) {
   for (const ScanCase& c : scan_cases()) {
-    reset_run_state();
-    scan_source(crlf(c.source));
-    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+    RunModel model;
+    scan_into(&model, crlf(c.source));
+    EXPECT_EQ(objects_of(model), filed_all(c.objects)) << c.what;
   }
 }
 
@@ -309,42 +315,46 @@ TEST(Scanner, CategoryTagsReachAllTagsWithoutDocs) {
       {"/**module Text */\n", ",module,"},
   };
   for (const Case& c : cases) {
-    reset_run_state();
-    scan_source(c.source);
-    EXPECT_EQ(text_of(all_tags), c.all_tags) << c.source;
+    RunModel model;
+    scan_into(&model, c.source);
+    EXPECT_EQ(scan_fixture::tag_text(model.all_tags), c.all_tags) << c.source;
   }
 }
 
 TEST(Scanner, PageTagsRouteTextToPages) {
-  reset_run_state();
-  text_append(&libname, "lib");
-  scan_source(
+  RunModel model;
+  FileScanner scanner;
+  ScanResult r = scan_fixture::scan_text(
+      scanner,
       "/**mainpage Welcome */\n\n/**library The lib. */\n\n/** Mod 1 *//** Mod 2 */ \n"
       "/**module,library Both */\n");
-  EXPECT_EQ(text_of(doc_root.docs), scan_fixture::committed("Welcome " + L));
-  const docnode* lib = scan_fixture::child_named(&doc_root, "lib");
+  ASSERT_FALSE(r.failure);
+  file_record(&model, "lib", "m", r.record);
+  EXPECT_EQ(model.root.docs, scan_fixture::committed("Welcome " + L));
+  const DocNode* lib = scan_fixture::child_named(&model.root, "lib");
   ASSERT_TRUE(lib);
-  EXPECT_EQ(text_of(lib->docs), scan_fixture::committed("The lib. " + L) + "\n<p>\n" +
-                                    scan_fixture::committed("Both " + L));
-  const docnode* mod = scan_fixture::module_of("lib");
+  EXPECT_EQ(lib->docs, scan_fixture::committed("The lib. " + L) + "\n<p>\n" +
+                           scan_fixture::committed("Both " + L));
+  const DocNode* mod = scan_fixture::module_of(model, "lib");
   ASSERT_TRUE(mod);
-  EXPECT_EQ(text_of(mod->docs), scan_fixture::committed("Mod 1 " + L) + "\n<p>\n" +
-                                    scan_fixture::committed("Mod 2 " + L) + "\n<p>\n" +
-                                    scan_fixture::committed("Both " + L));
+  EXPECT_EQ(mod->docs, scan_fixture::committed("Mod 1 " + L) + "\n<p>\n" +
+                           scan_fixture::committed("Mod 2 " + L) + "\n<p>\n" +
+                           scan_fixture::committed("Both " + L));
 }
 
 TEST(Scanner, SourceLinkNamesTheScannedFile) {
-  reset_run_state();
-  scan_source("/** D */\nint f(void);\n", "lib/io/io.c");
-  EXPECT_EQ(objects_of(), (std::vector<Obj>{{"int f(void)",
-                                             scan_fixture::committed(
-                                                 "D " + scan_fixture::link("lib/io/io.c")),
-                                             ",function,"}}));
+  RunModel model;
+  scan_into(&model, "/** D */\nint f(void);\n", "lib/io/io.c");
+  EXPECT_EQ(objects_of(model),
+            (std::vector<Obj>{
+                {"int f(void)", scan_fixture::committed("D " + scan_fixture::link("lib/io/io.c")),
+                 ",function,"}}));
 }
 
 TEST(Scanner, NextFileStartsAfresh) {
   // Each first file ends in another condition, with depths and pending
-  // docs of its own; the second file must scan as if it came first.
+  // docs of its own; the second file, scanned by the same scanner, must
+  // scan as if it came first.
   const char* firsts[] = {
       "/** F */\nint f(void)\n{\n  {\n",
       "/** T */\ntypedef struct {\n  /** A */\n  int a",
@@ -353,36 +363,19 @@ TEST(Scanner, NextFileStartsAfresh) {
       "/** Open",
       "/* open",
       "/** D */\n",
+      "/** D */\nint f(void)\n{\n  x /* never closed",
   };
-  const std::string second = "/** Doc */\nint g(void);\n";
+  const std::string second = "/** Doc */\nint g(void);\n/* padding */";
   for (const char* first : firsts) {
-    reset_run_state();
-    scan_source(first, "first.h");
-    reset_run_state();
-    scan_source(second);
-    EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"int g(void)", "Doc " + L, ",function,"})}))
+    FileScanner scanner;
+    ASSERT_FALSE(scan_fixture::scan_text(scanner, first, "first.h").failure);
+    ScanResult r = scan_fixture::scan_text(scanner, second);
+    ASSERT_FALSE(r.failure);
+    RunModel model;
+    file_record(&model, "", "m", r.record);
+    EXPECT_EQ(objects_of(model), (std::vector<Obj>{filed({"int g(void)", "Doc " + L, ",function,"})}))
         << first;
   }
-}
-
-TEST(Scanner, YylexAgainReadsTheNewStreamFromItsStart) {
-  reset_run_state();
-  text_append(&modname, "m");
-  text_append(&cur_file, scan_fixture::kPath);
-  scan_fixture::TempFile one("/** One */\nint f(void);\n/* padding */");
-  scan_fixture::TempFile two("/** Two */\nint g(void);\n");
-  yyin = std::fopen(one.path().c_str(), "r");
-  ASSERT_TRUE(yyin);
-  scanner_reset();
-  EXPECT_EQ(yylex(), 0);
-  std::fclose(yyin);
-  yyin = std::fopen(two.path().c_str(), "r");
-  ASSERT_TRUE(yyin);
-  EXPECT_EQ(yylex(), 0);
-  std::fclose(yyin);
-  yyin = nullptr;
-  EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"int f(void)", "One " + L, ",function,"}),
-                                            filed({"int g(void)", "Two " + L, ",function,"})}));
 }
 
 // Inputs longer than any fixed buffer: comments, matches and member texts.
@@ -441,10 +434,14 @@ TEST(Scanner, LongInputsHaveNoLimit) {
            "#define X 1 /** D */\n",
        {{"#define X", "D " + L, ",define,"}}},
   };
+  // One scanner for all, as a worker scans one file after another.
+  FileScanner scanner;
   for (const Case& c : cases) {
-    reset_run_state();
-    scan_source(c.source);
-    EXPECT_EQ(objects_of(), filed_all(c.objects)) << c.what;
+    ScanResult r = scan_fixture::scan_text(scanner, c.source);
+    ASSERT_FALSE(r.failure);
+    RunModel model;
+    file_record(&model, "", "m", r.record);
+    EXPECT_EQ(objects_of(model), filed_all(c.objects)) << c.what;
   }
 }
 
@@ -462,23 +459,45 @@ TEST(Scanner, UnterminatedCommentEndsWithTheFileAtAnyLength) {
       body += c;
       if (c) kept += c;
     }
-    reset_run_state();
-    scan_source("/** x" + body);
-    EXPECT_EQ(objects_of(), (std::vector<Obj>{filed({"", "x" + kept + L, ""})})) << n;
+    RunModel model;
+    scan_into(&model, "/** x" + body);
+    EXPECT_EQ(objects_of(model), (std::vector<Obj>{filed({"", "x" + kept + L, ""})})) << n;
   }
 }
 
+TEST(Scanner, FilesThatCannotBeReadStopTheRun) {
+  // A directory opens, but every read of it fails; a FIFO and a device are
+  // no regular files and count as files that can't be opened.
+  FileScanner scanner;
+  ScanResult dir = scanner.scan("/", link_for("/"));
+  ASSERT_TRUE(dir.failure);
+  EXPECT_THAT(dir.failure->message, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: yyin\n"));
+  EXPECT_EQ(dir.failure->status, 1);
+  ScanResult device = scanner.scan("/dev/zero", link_for("/dev/zero"));
+  ASSERT_TRUE(device.failure);
+  EXPECT_EQ(device.failure->message, dir.failure->message);
+  // The scanner goes on with the next file.
+  ScanResult next = scan_fixture::scan_text(scanner, "/** D */\nint f(void);\n");
+  EXPECT_FALSE(next.failure);
+  EXPECT_EQ(next.record.size(), 2u);  // the tag "function", the entity
+}
+
 TEST(Scanner, FailedReadStopsWithFlexMessage) {
-  // A directory opens as a stream but every read of it fails.
-  EXPECT_EXIT(
-      {
-        yyin = std::fopen("/", "r");
-        if (!yyin) std::exit(3);
-        scanner_reset();
-        yylex();
-        std::exit(0);
-      },
-      testing::ExitedWithCode(2), "^input in flex scanner failed\n$");
+  // A directory opened as a file: every read of it fails.
+  ScanContext ctx;
+  ctx.rules = &kivra_rules;
+  ctx.file.fd = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(ctx.file.fd, 0);
+  void* state = kivra_rules.create();
+  try {
+    kivra_rules.scan(state, ctx);
+    ADD_FAILURE() << "the scan went on";
+  } catch (const ScanFailure& f) {
+    EXPECT_STREQ(f.what(), "input in flex scanner failed");
+    EXPECT_EQ(f.status, 2);
+  }
+  kivra_rules.destroy(state);
+  close(ctx.file.fd);
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
 // Tests of tag lists: adding names and testing membership.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "support.h"
+#include "scan_fixture.h"
 #include "tags.h"
-#include "text.h"
 
 namespace {
 
+using scan_fixture::tag_text;
+
+// A list holding the names of the list form ",a,b,".
+TagList list_of(const std::string& form) {
+  TagList list;
+  list.add_text(form);
+  return list;
+}
+
 struct AddCase {
   const char* what;
-  const char* list;  // the list before
-  const char* text;  // what tags_add is given
+  const char* list;  // the list before, as ",a,b,"
+  std::string text;  // the tag text added
   const char* want;  // the list after
 };
 
@@ -37,85 +45,66 @@ TEST(Tags, AddCases) {
       {"prefix of a present name is new", ",abc,", "ab", ",abc,ab,"},
       {"longer form of a present name is new", ",ab,", "abc", ",ab,abc,"},
       {"high bytes are ordinary", "", "\xe9t\xe9", ",\xe9t\xe9,"},
+      {"the text ends at a zero byte", "", std::string("a,b\0,c", 6), ",a,b,"},
   };
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.what);
-    vector list = make_text(c.list);
-    tags_add(&list, c.text);
-    EXPECT_EQ(text_of(list), c.want);
-    vector_free(&list);
+    TagList list = list_of(c.list);
+    list.add_text(c.text);
+    EXPECT_EQ(tag_text(list), c.want);
   }
 }
 
 struct ContainCase {
   const char* what;
   const char* list;
-  const char* name;
-  uint32_t length;
-  int want;
+  std::string name;
+  bool want;
 };
 
 TEST(Tags, ContainCases) {
   const ContainCase cases[] = {
-      {"null name counts as present", "", nullptr, 3, 1},
-      {"empty name counts as present", "", "", 0, 1},
-      {"length 0 counts as present", "", "abc", 0, 1},
-      {"leading comma counts as present", "", ",x", 2, 1},
-      {"any proper name in an empty list", "", "abc", 3, 0},
-      {"whole name", ",abc,", "abc", 3, 1},
-      {"a prefix is not a name", ",abc,", "ab", 2, 0},
-      {"a suffix is not a name", ",abc,", "bc", 2, 0},
-      {"a longer name is not a name", ",abc,", "abcd", 4, 0},
-      {"first of several", ",a,b,c,", "a", 1, 1},
-      {"last of several", ",a,b,c,", "c", 1, 1},
-      {"case counts", ",Module,", "module", 6, 0},
-      {"only length bytes of the name count", ",lib,", "library", 3, 1},
-      {"a name with a blank", ",a, b,", " b", 2, 1},
-      {"the blank matters", ",a, b,", "b", 1, 0},
+      {"empty name counts as present", "", "", true},
+      {"any proper name in an empty list", "", "abc", false},
+      {"whole name", ",abc,", "abc", true},
+      {"a prefix is not a name", ",abc,", "ab", false},
+      {"a suffix is not a name", ",abc,", "bc", false},
+      {"a longer name is not a name", ",abc,", "abcd", false},
+      {"first of several", ",a,b,c,", "a", true},
+      {"last of several", ",a,b,c,", "c", true},
+      {"case counts", ",Module,", "module", false},
+      {"a name with a blank", ",a, b,", " b", true},
+      {"the blank matters", ",a, b,", "b", false},
   };
   for (const ContainCase& c : cases) {
     SCOPED_TRACE(c.what);
-    vector list = make_text(c.list);
-    EXPECT_EQ(tags_contain(&list, c.name, c.length), c.want);
-    // The list is as before.
-    EXPECT_EQ(text_of(list), c.list);
-
-    // The same answer on the list closed with a zero byte.
-    text_append_byte(&list, 0);
-    std::string closed = text_of(list);
-    EXPECT_EQ(tags_contain(&list, c.name, c.length), c.want);
-    EXPECT_EQ(text_of(list), closed);
-    vector_free(&list);
+    EXPECT_EQ(list_of(c.list).contains(c.name), c.want);
   }
 }
 
-TEST(Tags, ContainTakesANameInPlaceInsideAnotherList) {
-  vector list = make_text(",function,mine,");
-  const char other[] = ",mine,x,";
-  EXPECT_EQ(tags_contain(&list, other + 1, 4), 1);
-  EXPECT_EQ(tags_contain(&list, other + 6, 1), 0);
-  vector_free(&list);
-}
-
-TEST(Tags, ContainTakesANameInsideTheListItself) {
-  // The list is full to its capacity, so closing it for the search moves
-  // its storage: the name must not be read from the old block.
-  vector list{};
-  const std::string text = ",function,mine,";
-  vector_reserve(&list, uint32_t(text.size()), 1);
-  text_append(&list, text);
-  ASSERT_EQ(list.len, list.capacity);
-  const char* mine = static_cast<const char*>(list.data) + 10;
-  EXPECT_EQ(tags_contain(&list, mine, 4), 1);
-  EXPECT_EQ(text_of(list), text);
-  vector_free(&list);
-}
-
-TEST(Tags, ContainOnANeverAllocatedList) {
-  vector list{};
-  EXPECT_EQ(tags_contain(&list, "a", 1), 0);
-  EXPECT_EQ(list.len, 0u);
-  vector_free(&list);
+TEST(Tags, LongListsKeepOrderAndAnswerAsShortOnes) {
+  // Past a few names the list finds them through an index; the order and
+  // the answers must not change on the way there.
+  TagList list;
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("t" + std::to_string(i));
+    EXPECT_TRUE(list.add(names.back()));
+    EXPECT_FALSE(list.add(names.back()));
+    for (const std::string& n : names) EXPECT_TRUE(list.contains(n)) << n << " of " << i;
+    EXPECT_FALSE(list.contains("t" + std::to_string(i + 1)));
+    EXPECT_FALSE(list.contains("t"));
+  }
+  EXPECT_EQ(list.names(), names);
+  TagList copy;
+  copy.add_all(list);
+  copy.add_text("t3,new,t39");
+  names.push_back("new");
+  EXPECT_EQ(copy.names(), names);
+  copy.clear();
+  EXPECT_TRUE(copy.empty());
+  EXPECT_FALSE(copy.contains("t1"));
+  EXPECT_TRUE(copy.add("t1"));
 }
 
 }  // namespace

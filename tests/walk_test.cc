@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "collect.h"
 #include "e2e.h"
-#include "globals.h"
-#include "support.h"
-#include "text.h"
 #include "walk.h"
 
 namespace {
@@ -181,12 +179,7 @@ TEST(Walk, RootPathArgumentForms) {
       {{}, {"module: top.h", "file: top.h"}},
       {{"src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
       {{"src/"}, {"module: foo.h", "file: src//foo.h", "file: src//foo.c"}},
-      // A leading separator still names a directory below the current one.
-      {{"/src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
-      {{"//src"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
-      {{"src", "other"}, {"module: foo.h", "file: src/foo.h", "file: src/foo.c"}},
-      {{"missing"}, {}},
-      {{"top.h"}, {}},
+      {{".//src"}, {"module: foo.h", "file: .//src/foo.h", "file: .//src/foo.c"}},
       // The root is never a library, whatever it holds.
       {{"lib"}, {"module: lib.h", "file: lib/lib.h"}},
   };
@@ -366,27 +359,31 @@ std::string doc(const std::string& fn) { return "/** !Doc of " + fn + " */\nint 
 // Library name -> module name -> declarations of its named objects.
 using Tree = std::map<std::string, std::map<std::string, std::set<std::string>>>;
 
-Tree tree_of(const docnode& root) {
+Tree tree_of(const DocNode& root) {
   Tree tree;
-  for (const docnode* lib = root.kv__treefirst; lib; lib = lib->kv__treenext) {
-    auto& modules = tree[text_of(lib->name)];
-    for (const docnode* mod = lib->kv__treefirst; mod; mod = mod->kv__treenext) {
-      auto& objects = modules[text_of(mod->name)];
-      for (const docnode* obj = mod->kv__treefirst; obj; obj = obj->kv__treenext)
-        objects.insert(text_of(obj->name));
+  for (const auto& lib : root.children) {
+    auto& modules = tree[lib->name];
+    for (const auto& mod : lib->children) {
+      auto& objects = modules[mod->name];
+      for (const auto& obj : mod->children) objects.insert(obj->name);
     }
   }
   return tree;
 }
 
-// Walks `root` from inside the fixture directory `dir` as a run would,
-// coming back to the test's directory afterwards.
-void walk_in(const std::string& dir, const char* root) {
+// Collects the tree `root` from inside the fixture directory `dir` as a run
+// would, coming back to the test's directory afterwards.
+RunModel collect_in(const std::string& dir, const char* root, unsigned jobs = 1) {
   fs::path here = fs::current_path();
   fs::current_path(dir);
-  reset_run_state();
-  findmod(root);
+  RunModel model;
+  CollectOptions options;
+  options.jobs = jobs;
+  options.progress = nullptr;
+  std::optional<RunError> failure = collect(root, options, &model);
   fs::current_path(here);
+  EXPECT_FALSE(failure) << failure->message;
+  return model;
 }
 
 struct TreeCase {
@@ -445,33 +442,26 @@ TEST(WalkTree, FilesLandInTheirLibraryAndModule) {
     std::vector<e2e::Entry> tree;
     for (const std::string& f : c.files) tree.push_back({f, doc(base_name(f))});
     e2e::write_tree(dir.path(), tree);
-    walk_in(dir.path(), c.root);
-    EXPECT_EQ(tree_of(doc_root), c.tree);
-    EXPECT_EQ(text_of(libname), "");
-    EXPECT_EQ(text_of(modname), "");
+    EXPECT_EQ(tree_of(collect_in(dir.path(), c.root).root), c.tree);
   }
-  reset_run_state();
 }
 
-TEST(WalkTree, SourcePathOfTheLastFileStays) {
+TEST(WalkTree, SourceLinksNameTheFileRelativeToTheRun) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(), {{"src/io.h", doc("io_open")}});
-  walk_in(dir.path(), ".//src");
-  EXPECT_EQ(text_of(cur_file), "src/io.h");
-  // The comment's source link names the file relative to the directory of the run.
-  const docnode* obj = doc_root.kv__treefirst->kv__treefirst->kv__treefirst;
-  EXPECT_THAT(text_of(obj->docs), ::testing::HasSubstr("src/io.h"));
-  reset_run_state();
+  RunModel model = collect_in(dir.path(), ".//src");
+  const DocNode& obj = *model.root.children.at(0)->children.at(0)->children.at(0);
+  EXPECT_THAT(obj.docs, ::testing::HasSubstr("(<a href=\"src/io.h\">src/io.h</a>)"));
 }
 
 // The docs of every object of module `mod` in library `lib`, joined.
-std::string module_docs(const char* lib, const char* mod) {
+std::string module_docs(const RunModel& model, const char* lib, const char* mod) {
   std::string docs;
-  for (const docnode* l = doc_root.kv__treefirst; l; l = l->kv__treenext) {
-    if (text_of(l->name) != lib) continue;
-    for (const docnode* m = l->kv__treefirst; m; m = m->kv__treenext) {
-      if (text_of(m->name) != mod) continue;
-      for (const docnode* o = m->kv__treefirst; o; o = o->kv__treenext) docs += text_of(o->docs);
+  for (const auto& l : model.root.children) {
+    if (l->name != lib) continue;
+    for (const auto& m : l->children) {
+      if (m->name != mod) continue;
+      for (const auto& o : m->children) docs += o->docs;
     }
   }
   return docs;
@@ -484,11 +474,10 @@ TEST(WalkTree, WhatIsPendingAtTheEndOfAFileStaysWithIt) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(), {{"lib/lib.h", "/** !Dangling. */\ntypedef struct {\n  int x;\n"},
                                {"lib/b.h", doc("b_fn")}});
-  walk_in(dir.path(), ".");
-  EXPECT_THAT(module_docs("lib", "lib"), ::testing::HasSubstr("Dangling."));
-  EXPECT_THAT(module_docs("lib", "b"), ::testing::Not(::testing::HasSubstr("Dangling.")));
-  EXPECT_EQ(tree_of(doc_root)["lib"]["b"], std::set<std::string>{"int b_fn(void)"});
-  reset_run_state();
+  RunModel model = collect_in(dir.path(), ".");
+  EXPECT_THAT(module_docs(model, "lib", "lib"), ::testing::HasSubstr("Dangling."));
+  EXPECT_THAT(module_docs(model, "lib", "b"), ::testing::Not(::testing::HasSubstr("Dangling.")));
+  EXPECT_EQ(tree_of(model.root)["lib"]["b"], std::set<std::string>{"int b_fn(void)"});
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ bad_call() {  # bad_call CALL MESSAGE
   if cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$dir/log" 2>&1; then
     fail "configure passed with $1"
   fi
-  grep -q "$2" "$dir/log" || { cat "$dir/log"; fail "configure with $1 does not say '$2'"; }
+  # CMake wraps its messages: read the log as one line.
+  tr -s ' \n' '  ' <"$dir/log" | grep -qF "$2" || { cat "$dir/log"; fail "configure with $1 does not say '$2'"; }
 }
 bad_call 'kivra_add_docs(d OUTPUT_DIR html)' 'SOURCE_DIR <dir> is required'
 bad_call 'kivra_add_docs(d SOURCE_DIR src)' 'OUTPUT_DIR <dir> is required'

@@ -1,0 +1,247 @@
+// collect: a walker thread, a pool of scanning workers, and the merge in
+// the calling thread, which takes the steps in walk order.
+//
+// The walk hands its steps over in batches; workers claim files in walk
+// order, never more than a window ahead of the merge; the merge takes
+// every step at the front that is ready at once. So the threads meet at
+// the lock about once per file, not once per step and thread.
+#include "collect.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "scan_file.h"
+#include "walk.h"
+
+namespace {
+
+// Files a worker may scan ahead of the merge: their records wait in memory
+// until their turn. Enough to ride over a large file.
+constexpr size_t kWindowFiles = 256;
+constexpr size_t kWindowFilesPerWorker = 16;
+// Steps the walk may go ahead of the merge at most.
+constexpr size_t kMaxQueuedSteps = 1 << 16;
+// Steps the walk hands over at once.
+constexpr size_t kBatch = 64;
+// Results that wake the merge at once, while the workers are busy.
+constexpr size_t kMergeBatch = 32;
+
+class Pipeline : public WalkSink {
+ public:
+  Pipeline(const CollectOptions& options, RunModel* model)
+      : options_(options),
+        model_(model),
+        window_(kWindowFiles + kWindowFilesPerWorker * options.jobs) {}
+
+  std::optional<RunError> run(const std::string& root) {
+    std::thread walker([this, &root] {
+      walk_tree(root, *this);
+      std::lock_guard lock(mutex_);
+      hand_over();
+      walk_done_ = true;
+      work_.notify_all();
+      merge_.notify_one();
+    });
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < options_.jobs; ++i) workers.emplace_back([this] { work(); });
+    std::optional<RunError> failure = merge();
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      work_.notify_all();
+      room_.notify_all();
+    }
+    for (std::thread& t : workers) t.join();
+    walker.join();
+    return failure;
+  }
+
+  bool take(WalkStep step) override {
+    batch_.push_back(std::move(step));
+    if (batch_.size() < kBatch && batch_.back().kind != WalkStep::Kind::kStop) return true;
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return stopping_ || slots_.size() < kMaxQueuedSteps; });
+    if (stopping_) return false;
+    hand_over();
+    return true;
+  }
+
+ private:
+  struct Slot {
+    WalkStep step;
+    bool done = false;
+    ScanResult result;
+  };
+
+  // Moves the walk's batch into the queue (the lock is held).
+  void hand_over() {
+    if (batch_.empty()) return;
+    bool was_empty = slots_.empty();
+    for (WalkStep& step : batch_) {
+      if (step.kind == WalkStep::Kind::kFile) ++queued_files_;
+      slots_.push_back({std::move(step), false, {}});
+    }
+    batch_.clear();
+    work_.notify_all();
+    if (was_empty) merge_.notify_one();
+  }
+
+  // The next file a worker may scan, or none for now (the lock is held).
+  Slot* claim() {
+    if (next_claim_ < base_) next_claim_ = base_;
+    while (next_claim_ < base_ + slots_.size()) {
+      Slot& s = slots_[next_claim_ - base_];
+      if (s.step.kind != WalkStep::Kind::kFile) {
+        ++next_claim_;
+        continue;
+      }
+      if (claimed_files_ >= merged_files_ + window_) return nullptr;
+      ++next_claim_;
+      ++claimed_files_;
+      return &s;
+    }
+    return nullptr;
+  }
+
+  void work() {
+    FileScanner scanner(*options_.rules);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (stopping_) return;
+      if (Slot* s = claim()) {
+        // The slot stays in place until the merge has taken its result.
+        lock.unlock();
+        const std::string& path = s->step.text;
+        std::string link = source_link(options_.link ? options_.link(path) : path, path);
+        ScanResult result = scanner.scan(path, link);
+        lock.lock();
+        s->result = std::move(result);
+        s->done = true;
+        // The merge wakes for a batch of results, not for each one.
+        if (++done_files_ - merged_files_ >= kMergeBatch && slots_.front().done)
+          merge_.notify_one();
+        continue;
+      }
+      // Before this worker waits or ends, the merge takes what is ready.
+      if (!slots_.empty() &&
+          (slots_.front().step.kind != WalkStep::Kind::kFile || slots_.front().done))
+        merge_.notify_one();
+      if (walk_done_ && claimed_files_ == queued_files_) return;
+      work_.wait(lock);
+    }
+  }
+
+  void print(const char* prefix, const std::string& text) {
+    if (!options_.progress) return;
+    std::fputs(prefix, options_.progress);
+    std::fwrite(text.data(), 1, text.size(), options_.progress);
+    std::fputc('\n', options_.progress);
+  }
+
+  void show_file_line(const Slot& s) {
+    if (file_line_shown_) return;
+    print("file: ", s.step.text);
+    file_line_shown_ = true;
+  }
+
+  // Takes one step at the front that is ready.
+  void merge_step(Slot& s, std::optional<RunError>* failure) {
+    switch (s.step.kind) {
+      case WalkStep::Kind::kModule:
+        print("module: ", s.step.text);
+        break;
+      case WalkStep::Kind::kStop:
+        *failure = std::move(s.step.stop);
+        break;
+      case WalkStep::Kind::kFile:
+        show_file_line(s);
+        file_line_shown_ = false;
+        if (s.result.failure) {
+          *failure = std::move(s.result.failure);
+        } else {
+          file_record(model_, s.step.libname, s.step.modname, s.result.record);
+          s.result.record.clear();
+        }
+        break;
+    }
+  }
+
+  std::optional<RunError> merge() {
+    std::unique_lock lock(mutex_);
+    std::vector<Slot*> run;
+    for (;;) {
+      if (slots_.empty()) {
+        if (walk_done_) return std::nullopt;
+        wait(lock);
+        continue;
+      }
+      // The steps at the front that are ready; they are taken without the
+      // lock, since no other thread touches them any more.
+      run.clear();
+      for (Slot& s : slots_) {
+        if (s.step.kind == WalkStep::Kind::kFile && !s.done) break;
+        run.push_back(&s);
+      }
+      if (run.empty()) {
+        // The front file is still being scanned: its line shows meanwhile.
+        show_file_line(slots_.front());
+        wait(lock);
+        continue;
+      }
+      lock.unlock();
+      std::optional<RunError> failure;
+      size_t files = 0;
+      for (Slot* s : run) {
+        merge_step(*s, &failure);
+        if (failure) return failure;
+        if (s->step.kind == WalkStep::Kind::kFile) ++files;
+      }
+      lock.lock();
+      for (size_t i = 0; i < run.size(); ++i) slots_.pop_front();
+      base_ += run.size();
+      merged_files_ += files;
+      // The window has moved on, and the queue has room.
+      work_.notify_all();
+      room_.notify_one();
+    }
+  }
+
+  // Waits for a change; what is printed so far shows meanwhile.
+  void wait(std::unique_lock<std::mutex>& lock) {
+    if (options_.progress) std::fflush(options_.progress);
+    merge_.wait(lock);
+  }
+
+  const CollectOptions& options_;
+  RunModel* model_;
+  const size_t window_;
+
+  // The walker's own: steps not handed over yet.
+  std::vector<WalkStep> batch_;
+  // The merge's own: the "file: " line of the front step is out.
+  bool file_line_shown_ = false;
+
+  std::mutex mutex_;
+  std::condition_variable work_;   // a file to claim, or the end
+  std::condition_variable merge_;  // the front step is ready
+  std::condition_variable room_;   // the queue has room for the walk
+  std::deque<Slot> slots_;
+  size_t base_ = 0;           // walk index of slots_.front()
+  size_t next_claim_ = 0;     // walk index where workers look for a file next
+  size_t queued_files_ = 0;   // files handed over by the walk
+  size_t claimed_files_ = 0;  // files claimed by workers
+  size_t done_files_ = 0;     // files scanned
+  size_t merged_files_ = 0;   // files the merge has taken
+  bool walk_done_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+std::optional<RunError> collect(const std::string& root, const CollectOptions& options,
+                                RunModel* model) {
+  return Pipeline(options, model).run(root);
+}

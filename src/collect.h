@@ -1,0 +1,32 @@
+// collect: the walk, the scan of every module file side by side, and the
+// merge of their records into the model, strictly in walk order.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model.h"
+#include "run_error.h"
+#include "scanner.h"
+
+struct CollectOptions {
+  /// Worker threads that scan files; at least 1.
+  unsigned jobs = 1;
+  /// Where the progress lines go ("module: ", "file: "); none when null.
+  std::FILE* progress = stderr;
+  /// The scanner to run.
+  const ScanRules* rules = &kivra_rules;
+  /// The source link of a file from its path as shown; the path itself
+  /// when empty.
+  std::function<std::string(const std::string& path)> link;
+};
+
+/// Walks the tree from `root`, scans its module files and files what they
+/// document into `model`, in the order of the walk whatever the number of
+/// workers. Progress lines come in that order too. On a stop (a path too
+/// long, a file that can't be read, a listing that fails) the lines up to
+/// the failing step have been printed and the failure is returned.
+std::optional<RunError> collect(const std::string& root, const CollectOptions& options,
+                                RunModel* model);

@@ -1,0 +1,29 @@
+// options: the command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// What the command line asks for.
+struct Options {
+  enum class Action { kRun, kHelp, kVersion };
+  Action action = Action::kRun;
+  /// The directory to document; the current directory when unset.
+  std::optional<std::string> directory;
+  /// The directory the pages go into; the current directory when unset.
+  std::optional<std::string> output;
+  /// No progress lines.
+  bool quiet = false;
+  /// Worker threads; 0 for one per hardware thread.
+  unsigned jobs = 0;
+};
+
+/// Most worker threads that -j accepts.
+inline constexpr unsigned kMaxJobs = 1024;
+
+/// Reads the command line into `options`. On a usage error returns what is
+/// wrong, as the text after "kivra: ".
+std::optional<std::string> parse_options(int argc, char** argv, Options* options);
+
+/// The text of --help.
+extern const char* const kUsageText;

@@ -1,0 +1,45 @@
+// scan_context: everything the scan of one file touches.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "scan_read.h"
+#include "scan_record.h"
+#include "tags.h"
+
+/// The entity being gathered: declaration, documentation and tags.
+struct PendingEntity {
+  std::string decl;
+  std::string docs;
+  TagList tags;
+};
+
+/// The state of one file's scan. The rule actions and the comment reader
+/// work on it; the record is what the scan hands to the merge.
+struct ScanRules;
+
+struct ScanContext {
+  /// The generated scanner that runs the rules, and its own state.
+  const ScanRules* rules = nullptr;
+  void* scanner = nullptr;
+  /// The file being read.
+  SourceFile file;
+  /// The source link that follows every comment body: " \n(<a href=\"",
+  /// the path the link leads to, "\">", the path as shown, "</a>)\n".
+  std::string source_link;
+
+  PendingEntity pending;
+  /// Opening minus closing braces counted so far in the file.
+  int brace_depth = 0;
+  /// brace_depth just before the opening brace of the body being scanned.
+  int decl_depth = 0;
+  /// Set once the input has reached its end; every later read ends too.
+  bool at_eof = false;
+
+  /// What the scan did to the model, in order.
+  FileRecord record;
+  /// The tags this file has already put on the run's list: adding one of
+  /// them again changes nothing, so it is recorded once.
+  std::unordered_set<std::string> run_tags;
+};

@@ -1,0 +1,44 @@
+// scan_file: the scan of one source file into the record of what it
+// documents. The run, the tests and the benchmark all scan through it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "run_error.h"
+#include "scan_record.h"
+#include "scanner.h"
+
+/// What scanning one file gave: its record, or why the run must stop.
+struct ScanResult {
+  FileRecord record;
+  std::optional<RunError> failure;
+};
+
+/// The source link that follows every comment of a file: it leads to
+/// `href` and shows `path`.
+std::string source_link(const std::string& href, const std::string& path);
+
+/// Opens `name` (in the directory open as `dir_fd`, or AT_FDCWD) for
+/// reading when it names a regular file (after links); -1 otherwise. A
+/// directory, FIFO, socket or device counts as a file that can't be opened,
+/// so no open blocks and no read goes on for ever.
+int open_regular(int dir_fd, const char* name);
+
+/// Scans files one after another with one scanner, so that its buffer is
+/// made once: one per thread that scans.
+class FileScanner {
+ public:
+  explicit FileScanner(const ScanRules& rules = kivra_rules) : rules_(rules) {}
+  ~FileScanner();
+  FileScanner(const FileScanner&) = delete;
+  FileScanner& operator=(const FileScanner&) = delete;
+
+  /// Scans the file `path`; every comment gets `link` after it. A file
+  /// that can't be opened stops the run through the check "yyin".
+  ScanResult scan(const std::string& path, const std::string& link);
+
+ private:
+  const ScanRules& rules_;
+  void* state_ = nullptr;
+};
