@@ -3,7 +3,7 @@
 # The pages land in example-pages/ at the top of the repository.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" build
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVRA_TESTS=OFF >/dev/null
 cmake --build "$top/build"
 rm -rf "$top/example-pages"

@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" test
 cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVRA_SANITIZE=ON >/dev/null
 cmake --build "$top/build-test"
 ctest --test-dir "$top/build-test" --output-on-failure -j "$(nproc)"

@@ -5,7 +5,7 @@
 # committing it: every change in it is a change of the output.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" test
 cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVRA_SANITIZE=ON >/dev/null
 cmake --build "$top/build-test"
 KIVRA_UPDATE_GOLDEN=1 "$top/build-test/kivra_tests" --gtest_filter='Golden.*'

@@ -1,0 +1,69 @@
+# kivra_add_docs(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [ALL])
+#
+# Adds the custom target <target>, which writes the documentation pages of
+# the C tree SOURCE_DIR into OUTPUT_DIR with kivra::kivra. A relative
+# SOURCE_DIR is taken from the current source directory, a relative
+# OUTPUT_DIR from the current binary directory. With ALL the target is part
+# of the default build.
+#
+# The pages are written again when a .h or .c file below SOURCE_DIR changes,
+# or when one is added or removed: the files are found with a
+# CONFIGURE_DEPENDS glob, whose list is kept in a file of the build tree so
+# that a change of the list alone also counts. A stamp file in the build
+# tree records the last run.
+
+function(kivra_add_docs target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL" "SOURCE_DIR;OUTPUT_DIR" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kivra_add_docs: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(keyword SOURCE_DIR OUTPUT_DIR)
+    if(NOT arg_${keyword})
+      message(FATAL_ERROR "kivra_add_docs: ${keyword} <dir> is required")
+    endif()
+  endforeach()
+  if(NOT TARGET kivra::kivra)
+    message(FATAL_ERROR "kivra_add_docs: no target kivra::kivra: call find_package(kivra) first")
+  endif()
+
+  cmake_path(ABSOLUTE_PATH arg_SOURCE_DIR BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+             NORMALIZE OUTPUT_VARIABLE source_dir)
+  cmake_path(ABSOLUTE_PATH arg_OUTPUT_DIR BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+             NORMALIZE OUTPUT_VARIABLE output_dir)
+  # Without the trailing separator that NORMALIZE keeps on a directory path:
+  # kivra writes the source paths of its pages from this argument.
+  string(REGEX REPLACE "(.)/$" "\\1" source_dir "${source_dir}")
+  string(REGEX REPLACE "(.)/$" "\\1" output_dir "${output_dir}")
+  if(NOT IS_DIRECTORY "${source_dir}")
+    message(FATAL_ERROR "kivra_add_docs: SOURCE_DIR ${source_dir} is not a directory")
+  endif()
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${source_dir}/*.h" "${source_dir}/*.c")
+  list(SORT sources)
+  # Rewritten only when the list changes, so an unchanged tree leaves it
+  # older than the stamp.
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}.kivra-sources")
+  string(JOIN "\n" sources_text ${sources})
+  set(old_text "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" old_text)
+  endif()
+  if(NOT EXISTS "${list_file}" OR NOT old_text STREQUAL sources_text)
+    file(WRITE "${list_file}" "${sources_text}")
+  endif()
+
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.kivra-stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${output_dir}/kivra.htm" "${output_dir}/tags.htm"
+    COMMAND kivra::kivra -q -o "${output_dir}" "${source_dir}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS ${sources} "${list_file}" kivra::kivra
+    COMMENT "kivra: writing the pages of ${source_dir} into ${output_dir}"
+    VERBATIM)
+  set(all)
+  if(arg_ALL)
+    set(all ALL)
+  endif()
+  add_custom_target(${target} ${all} DEPENDS "${stamp}")
+endfunction()
