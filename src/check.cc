@@ -12,7 +12,11 @@ std::string check_report(const char* unit, int line, const char* cond) {
 }
 
 void check_failed(const char* unit, int line, const char* cond) {
+#ifdef KIVRA_CHECKS_THROW
+  throw CheckFailure(check_report(unit, line, cond));
+#else
   std::fflush(stdout);
   std::fputs(check_report(unit, line, cond).c_str(), stderr);
   std::exit(1);
+#endif
 }

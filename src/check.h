@@ -1,9 +1,18 @@
 // check: invariants that no input can break.
 #pragma once
 
+#include <stdexcept>
+
 /// Reports a failed check as "Assertion failed at UNIT line N: COND" on
-/// standard error and ends the program with status 1.
+/// standard error and ends the program with status 1. Built with
+/// KIVRA_CHECKS_THROW (the fuzz target's build), it throws a CheckFailure
+/// instead, so that the caller can count the check and go on.
 [[noreturn]] void check_failed(const char* unit, int line, const char* cond);
+
+/// What check_failed throws under KIVRA_CHECKS_THROW; what() is the report.
+struct CheckFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 /// Checks COND; on failure reports it under the unit name UNIT (a string
 /// literal such as "kivra").
