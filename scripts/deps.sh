@@ -2,12 +2,14 @@
 # Installs the Debian packages that one step of the project needs, where any
 # of them is missing, and says in one line what it installs.
 #
-# usage: scripts/deps.sh [build|test] [PACKAGE...]
+# usage: scripts/deps.sh [build|fuzz|test] [PACKAGE...]
 #   build  what building kivra and documenting a tree need
-#   test   that, and what the test suite needs: the test libraries, the
-#          HTML checker with its DTDs, man, the Debian packaging tools and,
-#          where Debian has it for this machine, Chromium for the browser
-#          test; also what no step is named
+#   fuzz   that, and clang with its libFuzzer and sanitizer runtimes and
+#          llvm-symbolizer, for the fuzz target
+#   test   build and fuzz, and what the test suite needs: the test
+#          libraries, the HTML checker with its DTDs, man, the Debian
+#          packaging tools and, where Debian has it for this machine,
+#          Chromium for the browser test; also what no step is named
 #   PACKAGE...  further packages that the caller needs
 #
 # apt-get and dpkg write their chatter to a log, which is shown only when
@@ -15,17 +17,19 @@
 set -euo pipefail
 
 build=(flex g++ cmake ninja-build)
+fuzz=(clang libclang-rt-14-dev llvm)
 test=(libgtest-dev libgmock-dev opensp w3c-sgml-lib groff-base man-db dpkg-dev file)
 # Wanted but not required: without it the browser test reports itself skipped.
 test_optional=(chromium)
 
 step=test
 case "${1:-}" in
-  build | test) step=$1; shift ;;
+  build | fuzz | test) step=$1; shift ;;
 esac
 case "$step" in
   build) required=("${build[@]}" "$@"); optional=() ;;
-  test) required=("${build[@]}" "${test[@]}" "$@"); optional=("${test_optional[@]}") ;;
+  fuzz) required=("${build[@]}" "${fuzz[@]}" "$@"); optional=() ;;
+  test) required=("${build[@]}" "${fuzz[@]}" "${test[@]}" "$@"); optional=("${test_optional[@]}") ;;
 esac
 
 # missing NAME...: prints the names of the packages that are not installed.
