@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds kivra and its tests with AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs every test.
+# and UndefinedBehaviorSanitizer, and runs every test; among them a minute
+# of the fuzz target, which its test builds with clang in a tree of its own.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" test
