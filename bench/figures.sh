@@ -51,7 +51,7 @@ else
   cmake --build "$top/build-bench" --target kivra >/dev/null
   kivra=$top/build-bench/kivra
   built="Release build of $(git -C "$top" rev-parse --abbrev-ref HEAD) $(git -C "$top" rev-parse --short HEAD)"
-  git -C "$top" diff --quiet HEAD -- 2>/dev/null || built="$built with uncommitted changes"
+  git -C "$top" diff --quiet HEAD -- src CMakeLists.txt 2>/dev/null || built="$built with uncommitted changes to src/ or CMakeLists.txt"
 fi
 [ -x "$kivra" ] || { echo "no kivra binary at $kivra" >&2; exit 1; }
 
@@ -96,6 +96,7 @@ fresh_out() {
 }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+range() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "(runs %.3f-%.3f s)", v[1], v[NR] }'; }
 largest() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 secs() { awk -v s="$1" 'BEGIN { printf "%.3f s", s }'; }
@@ -149,9 +150,11 @@ tree_figures() {
   local c d o
   c=$(median "${cat_w[@]}") d=$(median "${def_w[@]}") o=$(median "${one_w[@]}")
   printf '  module files: %d, %.1f MB (the files kivra scans, from its progress lines)\n' "$files" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')"
-  printf '  %-30s %10s\n' "cat of the module files" "$(secs "$c")"
-  printf '  %-30s %10s   %7s x cat   peak memory %s\n' "kivra, default ($threads threads)" "$(secs "$d")" "$(ratio "$d" "$c")" "$(mb "$(largest "${def_m[@]}")")"
-  printf '  %-30s %10s   %7s x cat   peak memory %s\n' "kivra -j 1" "$(secs "$o")" "$(ratio "$o" "$c")" "$(mb "$(largest "${one_m[@]}")")"
+  printf '  %-30s %10s %20s\n' "cat of the module files" "$(secs "$c")" "$(range "${cat_w[@]}")"
+  printf '  %-30s %10s %20s   %7s x cat   peak memory %s\n' "kivra, default ($threads threads)" "$(secs "$d")" \
+    "$(range "${def_w[@]}")" "$(ratio "$d" "$c")" "$(mb "$(largest "${def_m[@]}")")"
+  printf '  %-30s %10s %20s   %7s x cat   peak memory %s\n' "kivra -j 1" "$(secs "$o")" \
+    "$(range "${one_w[@]}")" "$(ratio "$o" "$c")" "$(mb "$(largest "${one_m[@]}")")"
   printf '  speedup (-j 1 time / default time): %s x with %d hardware threads\n' "$(ratio "$o" "$d")" "$threads"
   [ -z "$odd" ] ||
     echo "  (these runs scanned other files than the first one:${odd%,}; KIVRA_NO_JOBS=1 is for a binary without -j)"
@@ -273,7 +276,10 @@ growth() {
     for mode in 1 d; do
       if [ -n "${dead[$mode]:-}" ]; then state[$i$mode]=skipped; fi
     done
-    for ((r = 0; r < gen_runs; r++)); do
+    # A size whose first run takes more than a quarter of the time limit is
+    # run once in each mode: its noise is small beside its time.
+    local rounds=$gen_runs
+    for ((r = 0; r < rounds; r++)); do
       for mode in 1 d; do
         [ -z "${state[$i$mode]:-}" ] || continue
         fresh_out
@@ -289,6 +295,9 @@ growth() {
           [ -n "$seen_d" ] || seen_d=$($check)
           walls_d+=("$run_wall")
         fi
+        if [ "$r" = 0 ] && awk -v w="$run_wall" -v t="$timeout_s" 'BEGIN { exit !(w > t / 4) }'; then
+          rounds=1
+        fi
       done
     done
     if [ -z "${state[${i}1]:-}" ]; then med[${i}1]=$(median "${walls_1[@]}"); fi
@@ -300,7 +309,8 @@ growth() {
     [ -n "${state[${i}1]:-}${state[${i}d]:-}" ] || sp="$(ratio "${med[${i}1]}" "${med[${i}d]}") x"
     seen=${seen_1:-${seen_d:--}}
     [ -z "$seen_1" ] || [ -z "$seen_d" ] || [ "$seen_1" = "$seen_d" ] || seen="$seen_1 vs $seen_d"
-    printf '  %14s %16s %12s %12s %10s\n' "$n" "$seen" "$c1" "$cd" "$sp"
+    printf '  %14s %16s %12s %12s %10s%s\n' "$n" "$seen" "$c1" "$cd" "$sp" \
+      "$([ "$rounds" = "$gen_runs" ] || echo "   (1 run each)")"
     [ "$seen" = "${seen_1:-${seen_d:--}}" ] ||
       echo "  (the -j 1 pages show $seen_1, the default pages $seen_d; KIVRA_NO_JOBS=1 is for a binary without -j)"
     for mode in 1 d; do
