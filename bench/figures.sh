@@ -57,14 +57,20 @@ fi
 
 work=$(mktemp -d)
 trap 'cd /; rm -rf "$work"' EXIT
+# An interrupted run leaves no scratch tree behind either.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 141' PIPE
+trap 'exit 143' TERM
 
 # timed CMD...: runs CMD under the time limit, its standard output dropped
-# and its standard error kept in $work/err. Sets run_wall (seconds),
+# and its standard error kept in $work/err. CMD stays in the foreground, so
+# that an interrupt from the terminal reaches it. Sets run_wall (seconds),
 # run_rss (max RSS in KB) and run_status ("ok", "timed out" or "failed ...").
 timed() {
   local rc=0 t0 t1
   t0=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$work/rss" timeout -k 5 "$timeout_s" "$@" >/dev/null 2>"$work/err" || rc=$?
+  /usr/bin/time -f '%M' -o "$work/rss" timeout --foreground -k 5 "$timeout_s" "$@" >/dev/null 2>"$work/err" || rc=$?
   t1=$EPOCHREALTIME
   run_wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
   run_rss=$(tail -n 1 "$work/rss")
