@@ -8,6 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 tree=$(cd "${1:?usage: whole_run.sh TREE [RUNS]}" && pwd)
 runs=${2:-3}
+bash "$top/scripts/bench-deps.sh"
 cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVRA_TESTS=OFF >/dev/null
 cmake --build "$top/build-bench" >/dev/null
 work=$(mktemp -d)

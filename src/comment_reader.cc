@@ -237,24 +237,77 @@ bool skip_comment_through(ScanContext& ctx, std::string_view bytes) {
   return held;
 }
 
-void read_member_text(ScanContext& ctx, std::string* target) {
-  // Past the rules: braces here are not counted and a comment is copied.
+namespace {
+
+// Where a member text stands, byte by byte.
+class MemberText {
+ public:
+  explicit MemberText(bool in_enum) : in_enum_(in_enum) {}
+
+  enum class Step { kTake, kTakeAndEnd, kEndBefore };
+
+  // What the byte `c` does to the text.
+  Step next(char c) {
+    if (c == ';') return Step::kTakeAndEnd;
+    if (in_comment_) {
+      if (prev_ == '*' && c == '/') {
+        in_comment_ = false;
+        c = 0;  // this "/" opens nothing
+      }
+    } else if (prev_ == '/' && c == '*') {
+      in_comment_ = true;
+      c = 0;  // this "*" closes nothing
+    } else if (c == '{') {
+      ++depth_;
+    } else if (c == '}') {
+      if (depth_ == 0) return Step::kEndBefore;
+      --depth_;
+    } else if (c == ',' && in_enum_ && depth_ == 0) {
+      return Step::kTakeAndEnd;
+    }
+    prev_ = c;
+    return Step::kTake;
+  }
+
+  int depth() const { return depth_; }
+
+ private:
+  bool in_enum_;
+  bool in_comment_ = false;
+  char prev_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+int read_member_text(ScanContext& ctx, std::string* target, bool in_enum) {
+  // Past the rules: braces here count only as the text's own, and a
+  // comment is copied.
+  MemberText text(in_enum);
   for (;;) {
     std::string_view buffered = scan_buffered(ctx);
     if (buffered.empty()) {
       int c = scan_input(ctx);
-      if (c == kScanEof) return;
+      if (c == kScanEof) return text.depth();
+      MemberText::Step step = text.next(char(c));
+      if (step == MemberText::Step::kEndBefore) {
+        scan_unput(ctx, c);
+        return text.depth();
+      }
       if (c != 0) target->push_back(char(c));
-      if (c == ';') return;
+      if (step == MemberText::Step::kTakeAndEnd) return text.depth();
       continue;
     }
-    size_t end = buffered.find(';');
-    if (end != std::string_view::npos) {
-      append_source_bytes(target, buffered.substr(0, end + 1));
-      scan_skip(ctx, end + 1);
-      return;
+    size_t n = 0;
+    MemberText::Step step = MemberText::Step::kTake;
+    while (n < buffered.size()) {
+      step = text.next(buffered[n]);
+      if (step == MemberText::Step::kEndBefore) break;
+      ++n;
+      if (step == MemberText::Step::kTakeAndEnd) break;
     }
-    append_source_bytes(target, buffered);
-    scan_skip(ctx, buffered.size());
+    append_source_bytes(target, buffered.substr(0, n));
+    scan_skip(ctx, n);
+    if (step != MemberText::Step::kTake) return text.depth();
   }
 }

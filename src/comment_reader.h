@@ -20,8 +20,12 @@ void skip_comment(ScanContext& ctx);
 /// skip_comment, telling whether the comment held any byte of `bytes`.
 bool skip_comment_through(ScanContext& ctx, std::string_view bytes);
 /// Appends the member declaration after a line-opening member comment to
-/// `target`: the bytes up to and including the first ";", less zero bytes.
-void read_member_text(ScanContext& ctx, std::string* target);
+/// `target`, less zero bytes: the bytes up to and including the first ";".
+/// Outside the plain comments in it, a "}" that closes no "{" of the text
+/// ends it before that brace, which stays in the input to close the body;
+/// in an enum body (`in_enum`) a "," outside the text's braces ends it,
+/// after the comma. Returns how many "{" of the text are still open.
+int read_member_text(ScanContext& ctx, std::string* target, bool in_enum);
 
 /// Moves past the buffered bytes up to the first of `stops` (at most three
 /// bytes), without reading on: a run that no rule but the one that drops

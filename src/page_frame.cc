@@ -160,9 +160,16 @@ std::optional<RunError> PageWriter::close(Page* page) {
 
   std::string dir = settings_.dir.empty() ? "." : settings_.dir;
   std::string temp = dir + "/.kivra-XXXXXX";
+  // A signal between the making of the file and its note would leave it.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stops, &before);
   int fd = mkstemp(temp.data());
+  if (fd >= 0) set_pending_temp(temp);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
-  set_pending_temp(temp);
   int error = fchmod(fd, 0666 & ~umask_) != 0 ? errno : write_all(fd, t);
   if (::close(fd) != 0 && error == 0) error = errno;
   std::optional<RunError> failure;

@@ -120,6 +120,14 @@ size_t plain_stretch_end(std::string_view match) {
   return match.back() == '\n' ? match.size() - 1 : match.size();
 }
 
+bool is_enum_head(std::string_view match) {
+  size_t word = match.find("typedef") + 7;
+  while (word < match.size() && is_white(static_cast<unsigned char>(match[word]))) ++word;
+  std::string_view rest = match.substr(std::min(word, match.size()));
+  return rest.starts_with("enum") &&
+         (rest.size() == 4 || !(is_tag_char(static_cast<unsigned char>(rest[4])) && rest[4] != ','));
+}
+
 size_t word_run_end(std::string_view match) {
   size_t keyword = match.find("typedef", 1);
   return keyword == std::string_view::npos ? match.size() : keyword;
@@ -133,7 +141,8 @@ size_t last_line_start(std::string_view match) {
 void member_entry_comment_first(ScanContext& ctx) {
   MemberComment c = read_member_comment(ctx);
   start_member_entry(ctx);
-  read_member_text(ctx, &ctx.pending.docs);
+  // The braces the text leaves open are the body's.
+  ctx.brace_depth += read_member_text(ctx, &ctx.pending.docs, ctx.enum_body);
   finish_member_entry(ctx, c);
 }
 

@@ -21,6 +21,10 @@ void commit_entity(ScanContext& ctx);
 /// without tags of its own it becomes documentation of the current module.
 void commit_as_module_docs(ScanContext& ctx);
 
+/// True when a typedef head (up to its "{") is that of a "typedef enum":
+/// its first word after "typedef" is "enum".
+bool is_enum_head(std::string_view match);
+
 /// Length of the head of an untagged documentation opener: "/**" and the
 /// white space after it. The rest of the match goes back to the input.
 size_t doc_opener_head(std::string_view match);

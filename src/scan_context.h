@@ -15,6 +15,13 @@ struct PendingEntity {
   TagList tags;
 };
 
+/// Bounds of one file's scan.
+struct ScanLimits {
+  /// The most the scanner's buffer holds of one match; the buffer must stay
+  /// within what an int counts, and it doubles.
+  size_t match = size_t(1) << 30;
+};
+
 /// The state of one file's scan. The rule actions and the comment reader
 /// work on it; the record is what the scan hands to the merge.
 struct ScanRules;
@@ -23,8 +30,10 @@ struct ScanContext {
   /// The generated scanner that runs the rules, and its own state.
   const ScanRules* rules = nullptr;
   void* scanner = nullptr;
-  /// The file being read.
+  /// The file being read, and its path as the run shows it.
   SourceFile file;
+  std::string path;
+  ScanLimits limits;
   /// The source link that follows every comment body: " \n(<a href=\"",
   /// the path the link leads to, "\">", the path as shown, "</a>)\n".
   std::string source_link;
@@ -34,6 +43,11 @@ struct ScanContext {
   int brace_depth = 0;
   /// brace_depth just before the opening brace of the body being scanned.
   int decl_depth = 0;
+  /// The type body being scanned is that of a "typedef enum".
+  bool enum_body = false;
+  /// Braces opened and not yet closed in the text of a member after a
+  /// comment that did not open its line.
+  int member_depth = 0;
   /// Set once the input has reached its end; every later read ends too.
   bool at_eof = false;
 

@@ -35,6 +35,8 @@ ScanResult FileScanner::scan(const std::string& path, const std::string& link) {
   ScanContext ctx;
   ctx.rules = &rules_;
   ctx.source_link = link;
+  ctx.path = path;
+  ctx.limits = limits_;
   ctx.file.fd = open_regular(AT_FDCWD, path.c_str());
   if (ctx.file.fd < 0) {
     result.failure = KV_CHECK_FAILURE("kivra", "yyin");

@@ -29,7 +29,8 @@ int open_regular(int dir_fd, const char* name);
 /// made once: one per thread that scans.
 class FileScanner {
  public:
-  explicit FileScanner(const ScanRules& rules = kivra_rules) : rules_(rules) {}
+  explicit FileScanner(const ScanRules& rules = kivra_rules, ScanLimits limits = {})
+      : rules_(rules), limits_(limits) {}
   ~FileScanner();
   FileScanner(const FileScanner&) = delete;
   FileScanner& operator=(const FileScanner&) = delete;
@@ -40,5 +41,6 @@ class FileScanner {
 
  private:
   const ScanRules& rules_;
+  ScanLimits limits_;
   void* state_ = nullptr;
 };

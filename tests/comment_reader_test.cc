@@ -149,18 +149,48 @@ TEST(CommentReader, SkipsPlainComments) {
 TEST(CommentReader, MemberTexts) {
   struct Case {
     std::string input;
+    bool in_enum;
     std::string text;
     std::string rest;
+    int open;  // braces of the text left open
   };
   const Case cases[] = {
-      {"\n  int a;\n  int b;", "\n  int a;", "\n  int b;"},
-      {"\n  struct { int x", "\n  struct { int x", ""},
-      {"\n  /* a { } */ int a; b", "\n  /* a { } */ int a;", " b"},
-      {std::string("\n int\0 a;", 9), "\n int a;", ""},
-      {";", ";", ""},
-      {"", "", ""},
+      {"\n  int a;\n  int b;", false, "\n  int a;", "\n  int b;", 0},
+      {"\n  /* a { } */ int a; b", false, "\n  /* a { } */ int a;", " b", 0},
+      {std::string("\n int\0 a;", 9), false, "\n int a;", "", 0},
+      {";", false, ";", "", 0},
+      {"", false, "", "", 0},
+      // The brace that closes the body ends the text and stays.
+      {"\n  GREEN\n} Color;", true, "\n  GREEN\n", "} Color;", 0},
+      {"\n  int last\n} T;", false, "\n  int last\n", "} T;", 0},
+      // A comma ends the text of an enum member, after the comma.
+      {"\n  RED,\n  GREEN", true, "\n  RED,", "\n  GREEN", 0},
+      {"\n  int a, b;", false, "\n  int a, b;", "", 0},
+      {"\n  A = F(1, 2),", true, "\n  A = F(1,", " 2),", 0},
+      // Braces of the text: its own closing braces, and the open ones
+      // that count for the body.
+      {"\n  struct { int x; } inner;", false, "\n  struct { int x;", " } inner;", 1},
+      {"\n  X = { 1, 2 }, Y", true, "\n  X = { 1, 2 },", " Y", 0},
+      {"\n  struct { struct {", false, "\n  struct { struct {", "", 2},
+      // Braces and commas in a plain comment mean nothing; a ";" ends the
+      // text anywhere.
+      {"\n  /*@{ , } */ A,", true, "\n  /*@{ , } */ A,", "", 0},
+      {"\n  /*/ } */ B}", true, "\n  /*/ } */ B", "}", 0},
+      {"\n  /**/ C}", true, "\n  /**/ C", "}", 0},
+      {"\n  /* ; */ D", true, "\n  /* ;", " */ D", 0},
   };
-  for (const Case& c : cases) expect_read(c.input, read_member_text, "", c.input, c.text, c.rest);
+  for (const Case& c : cases) {
+    for (size_t window = 1; window <= c.input.size() + 1; ++window) {
+      StringInput in{c.input, window};
+      ScanContext ctx;
+      ctx.rules = &kStringRules;
+      ctx.scanner = &in;
+      std::string text;
+      EXPECT_EQ(read_member_text(ctx, &text, c.in_enum), c.open) << c.input << ", window " << window;
+      EXPECT_EQ(text, c.text) << c.input << ", window " << window;
+      EXPECT_EQ(in.bytes.substr(in.at), c.rest) << c.input << ", window " << window;
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@ struct Result {
   int status = -1;
   std::string out;
   std::string err;
+  bool timed_out = false;
 };
 
 /// One entry of a fixture tree: a file with `contents`, or a directory when
@@ -93,6 +95,10 @@ struct RunSetting {
   long long file_size_limit = -1;
   /// Standard error goes where standard output goes (into `out`).
   bool merge_output = false;
+  /// When not negative, the most descriptors the program may have open.
+  long open_files_limit = -1;
+  /// When positive, the program is killed after that many seconds.
+  int timeout_seconds = 0;
 };
 
 /// A setting that only changes the environment.
@@ -130,6 +136,10 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
       rlimit limit{rlim_t(setting.file_size_limit), rlim_t(setting.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
+    if (setting.open_files_limit >= 0) {
+      rlimit limit{rlim_t(setting.open_files_limit), rlim_t(setting.open_files_limit)};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
+    }
     std::vector<char*> argv;
     std::vector<std::string> storage = {program};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -144,11 +154,25 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = 2;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(setting.timeout_seconds);
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    int wait_ms = -1;
+    if (setting.timeout_seconds > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 && !result.timed_out) {
+        kill(pid, SIGKILL);
+        result.timed_out = true;
+      }
+      wait_ms = result.timed_out ? -1 : int(left.count());
+    }
+    int ready = poll(fds, 2, wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (ready == 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buf[65536];

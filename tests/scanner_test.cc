@@ -168,11 +168,19 @@ const std::vector<ScanCase>& scan_cases() {
       {"member comment after text other than a member is plain",
        "/** T */\ntypedef struct {\n  x /** 1 based */\n  int i;\n} T;\n",
        {{"T", "T " + L, ",type,"}}},
-      // The member text ends at its first ';' and its braces are not
-      // counted, so the brace after it closes the body.
+      // The member text ends at its first ';'; the brace it leaves open
+      // is the body's, so the body closes at its own brace.
       {"member declaration read past its braces",
        "/** T */\ntypedef struct {\n  /** cb */\n  void (*f)(struct { int a; } *s);\n} T;\n",
-       {{"s", "T " + L + "<p>member: <b>\n  void (*f)(struct { int a;</b> cb " + L, ",type,"}}},
+       {{"T", "T " + L + "<p>member: <b>\n  void (*f)(struct { int a;</b> cb " + L, ",type,"}}},
+      {"nested struct member after a member comment",
+       "/** T */\ntypedef struct {\n  /** inner */\n  struct {\n    int a;\n  } inner;\n  int b;\n} T;\n"
+       "/** F */\nint f(void);\n",
+       {{"T", "T " + L + "<p>member: <b>\n  struct {\n    int a;</b> inner " + L, ",type,"},
+        {"int f(void)", "F " + L, ",function,"}}},
+      {"nested struct member after a trailing member comment",
+       "/** T */\ntypedef struct {\n  int x; /** x */ struct { int a; } inner;\n} T;\n",
+       {{"T", "T " + L + "<p>member: <b>\n  int x</b> x " + L, ",type,"}}},
       {"nested braces in a type body",
        "/** T */\ntypedef struct {\n  struct { int a; } inner;\n  int b;\n} T;\n",
        {{"T", "T " + L, ",type,"}}},
@@ -188,10 +196,10 @@ const std::vector<ScanCase>& scan_cases() {
        "/** T */\ntypedef struct {\n/**x*/\n int a;\n /** real */\n int b;\n} T;\n",
        {{"", "int a;\n /** real " + L, ",x*/,"},
         {"T", "T " + L + "<p>member: <b>\n int b;</b> int a;\n /** real " + L, ",type,"}}},
-      {"member text takes the closing brace when no member follows",
+      {"member text ends at the body's closing brace",
        "/** T */\ntypedef struct {\n  int a;\n  /**see text */\n} T;\n",
        {{"", "text " + L, ",see,"},
-        {"", "T " + L + "<p>member: <b>\n} T;</b> text " + L, ",type,"}}},
+        {"T", "T " + L + "<p>member: <b>\n</b> text " + L, ",type,"}}},
       {"tagged comment inside a member line",
        "/** T */\ntypedef struct {\n  int a, /**see text */ b;\n} T;\n",
        {{"", "text " + L, ",see,"}, {"T", "T " + L + "<p>text " + L, ",type,"}}},
@@ -269,7 +277,24 @@ const std::vector<ScanCase>& scan_cases() {
        "/** D */\n \n\t\n   \n\nint f(void);\n", {{"int f(void)", "D " + L, ",function,"}}},
       {"member comment after lines of an enum body",
        "/** E */\ntypedef enum {\n  A, /* a */\n  B,\n  /** c doc */\n  C\n} E;\n",
-       {{"", "E " + L + "<p>member: <b>\n  C\n} E;</b> c doc " + L, ",type,"}}},
+       {{"E", "E " + L + "<p>member: <b>\n  C\n</b> c doc " + L, ",type,"}}},
+      // Enum members documented before them: each text ends at its comma,
+      // the last at the body's brace, and what follows is documented.
+      {"enum members with comments opening their lines",
+       "/** !Colours. */\ntypedef enum {\n  /** the red one */\n  RED,\n  /** the green one */\n"
+       "  GREEN\n} Color;\n\n/** !Paints. */\nvoid paint(Color c);\n",
+       {{"Color", "!Colours. " + L + "<p>member: <b>\n  RED,</b> the red one " + L +
+                      "<p>member: <b>\n  GREEN\n</b> the green one " + L,
+         ",type,"},
+        {"void paint(Color c)", "!Paints. " + L, ",function,"}}},
+      {"enum members with comments after them",
+       "/** !Colours. */\ntypedef enum {\n  RED, /** the red one */\n  GREEN /** the green one */\n"
+       "} Color;\n\n/** !Paints. */\nvoid paint(Color c);\n",
+       {{"GREEN Color", "!Colours. " + L + "\n<p>the red one " + L, ",type,"},
+        {"void paint(Color c)", "!Paints. " + L, ",function,"}}},
+      {"a comma of a struct member or in an enum value's braces goes on",
+       "/** E */\ntypedef enum {\n  /** x */\n  X = sizeof(struct { int a, b; }),\n  Y\n} E;\n",
+       {{"E", "E " + L + "<p>member: <b>\n  X = sizeof(struct { int a, b;</b> x " + L, ",type,"}}},
       {"member declaration over lines before its comment",
        "/** S */\ntypedef struct {\n  int a,\n  b; /** ab */\n} S;\n",
        {{"S", "S " + L + "<p>member: <b>\n  int a,\n  b</b> ab " + L, ",type,"}}},
@@ -480,6 +505,26 @@ TEST(Scanner, FilesThatCannotBeReadStopTheRun) {
   ScanResult next = scan_fixture::scan_text(scanner, "/** D */\nint f(void);\n");
   EXPECT_FALSE(next.failure);
   EXPECT_EQ(next.record.size(), 2u);  // the tag "function", the entity
+}
+
+TEST(Scanner, MatchLongerThanTheBufferMayHoldStopsTheScan) {
+  // With a limit of 1 MiB: a line of plain words is one match; under the
+  // limit it scans, over it the scan stops with a message naming the file.
+  ScanLimits limits;
+  limits.match = size_t(1) << 20;
+  FileScanner scanner(kivra_rules, limits);
+  const std::string doc = "/** D */\nint f(void);\n";
+  ScanResult fits = scan_fixture::scan_text(scanner, doc + std::string(limits.match - 64, 'w') + "\n" + doc);
+  EXPECT_FALSE(fits.failure);
+  scan_fixture::TempFile big(doc + std::string(limits.match, 'w') + "\n");
+  ScanResult over = scanner.scan(big.path(), link_for(big.path()));
+  ASSERT_TRUE(over.failure);
+  EXPECT_EQ(over.failure->message, "kivra: " + big.path() +
+                                       ": a single match of more than 1 MiB is more than the "
+                                       "scanner can hold\n");
+  EXPECT_EQ(over.failure->status, 2);
+  // The scanner goes on with the next file.
+  EXPECT_FALSE(scan_fixture::scan_text(scanner, doc).failure);
 }
 
 TEST(Scanner, FailedReadStopsWithFlexMessage) {
