@@ -12,7 +12,6 @@
 // printed when the fuzzer ends. Anything a sanitizer reports is a fault.
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
