@@ -4,13 +4,15 @@
 # kept), with the dictionary. Fails on any crash, leak, timeout, excess of
 # memory or sanitizer report, and keeps what shows it.
 #
-# usage: fuzz/run.sh [-t SECONDS] [-w WORKERS] [-b BUILD_DIR] [-c CORPUS_DIR]
+# usage: fuzz/run.sh [-t SECONDS] [-w WORKERS] [-b BUILD_DIR] [-c CORPUS_DIR] [-- FLAG...]
 #   -t SECONDS     how long each worker fuzzes (default 60)
 #   -w WORKERS     fuzzing processes side by side (default 1), sharing the corpus
 #   -b BUILD_DIR   the build tree (default build-fuzz at the top)
 #   -c CORPUS_DIR  the corpus to fuzz and grow, kept after the run; made
 #                  from fuzz/corpus when missing (default: a fresh copy of
 #                  fuzz/corpus, removed after the run)
+#   FLAG...        further libFuzzer flags, such as -max_len=65536 for
+#                  larger inputs than the 4096 bytes of the default
 #
 # The findings (crash-*, leak-*, timeout-*, oom-*, slow-unit-*) and the logs
 # go into a new directory BUILD_DIR/run-*, removed after a clean run.
@@ -23,9 +25,10 @@ while getopts t:w:b:c: opt; do
     w) workers=$OPTARG ;;
     b) build=$OPTARG ;;
     c) corpus=$OPTARG ;;
-    *) echo "usage: fuzz/run.sh [-t SECONDS] [-w WORKERS] [-b BUILD_DIR] [-c CORPUS_DIR]" >&2; exit 2 ;;
+    *) echo "usage: fuzz/run.sh [-t SECONDS] [-w WORKERS] [-b BUILD_DIR] [-c CORPUS_DIR] [-- FLAG...]" >&2; exit 2 ;;
   esac
 done
+shift $((OPTIND - 1))
 fail() { echo "fuzz: FAIL: $*" >&2; exit 1; }
 
 bash "$top/scripts/deps.sh" fuzz
@@ -51,7 +54,7 @@ seeds=$(find "$corpus" -type f | wc -l)
 mkdir "$work/tmp"
 
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1
-  -dict="$top/fuzz/kivra.dict" -artifact_prefix="$work/" -print_final_stats=1)
+  -dict="$top/fuzz/kivra.dict" -artifact_prefix="$work/" -print_final_stats=1 "$@")
 if [ "$workers" -gt 1 ]; then flags+=(-jobs="$workers" -workers="$workers"); fi
 echo "fuzz: running tree_fuzzer for ${seconds} s with $workers worker(s) on $corpus"
 status=0
