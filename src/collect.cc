@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -38,7 +39,11 @@ class Pipeline : public WalkSink {
 
   std::optional<RunError> run(const std::string& root) {
     std::thread walker([this, &root] {
-      walk_tree(root, *this);
+      try {
+        walk_tree(root, *this);
+      } catch (const std::bad_alloc&) {
+        batch_.push_back({WalkStep::Kind::kStop, {}, {}, {}, {"kivra: out of memory\n", 1}});
+      }
       std::lock_guard lock(mutex_);
       hand_over();
       walk_done_ = true;
