@@ -140,17 +140,7 @@ TEST(HostileTrees, DirectoriesThatCannotBeListedForWantOfAccessArePassedOver) {
                                {"m/c.c", "/** C */\nint c(void);\n"}});
   ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
   ASSERT_EQ(chmod((dir / "m").c_str(), 0), 0);
-  e2e::Result r;
-  if (geteuid() != 0) {
-    r = e2e::run_kivra({}, dir.path());
-  } else {
-    // Permissions do not keep root from listing: run as nobody.
-    const char* setpriv = "/usr/bin/setpriv";
-    ASSERT_EQ(access(setpriv, X_OK), 0) << "no setpriv to run as another user";
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-    r = e2e::run(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", KIVRA_BIN},
-                 dir.path());
-  }
+  e2e::Result r = e2e::run_kivra_unprivileged({}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("file: a.h\n"));
   EXPECT_THAT(r.err, HasSubstr("file: m.h\n"));
