@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -52,7 +53,15 @@ class Pipeline : public WalkSink {
     });
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < options_.jobs; ++i) workers.emplace_back([this] { work(); });
-    std::optional<RunError> failure = merge();
+    // Whatever ends the merge, out of memory included, the threads stop
+    // and are joined first.
+    std::optional<RunError> failure;
+    std::exception_ptr thrown;
+    try {
+      failure = merge();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -61,6 +70,7 @@ class Pipeline : public WalkSink {
     }
     for (std::thread& t : workers) t.join();
     walker.join();
+    if (thrown) std::rethrow_exception(thrown);
     return failure;
   }
 
