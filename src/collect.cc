@@ -9,7 +9,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -38,7 +40,11 @@ class Pipeline : public WalkSink {
 
   std::optional<RunError> run(const std::string& root) {
     std::thread walker([this, &root] {
-      walk_tree(root, *this);
+      try {
+        walk_tree(root, *this);
+      } catch (const std::bad_alloc&) {
+        batch_.push_back({WalkStep::Kind::kStop, {}, {}, {}, {"kivra: out of memory\n", 1}});
+      }
       std::lock_guard lock(mutex_);
       hand_over();
       walk_done_ = true;
@@ -47,7 +53,15 @@ class Pipeline : public WalkSink {
     });
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < options_.jobs; ++i) workers.emplace_back([this] { work(); });
-    std::optional<RunError> failure = merge();
+    // Whatever ends the merge, out of memory included, the threads stop
+    // and are joined first.
+    std::optional<RunError> failure;
+    std::exception_ptr thrown;
+    try {
+      failure = merge();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -56,6 +70,7 @@ class Pipeline : public WalkSink {
     }
     for (std::thread& t : workers) t.join();
     walker.join();
+    if (thrown) std::rethrow_exception(thrown);
     return failure;
   }
 

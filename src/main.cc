@@ -1,5 +1,6 @@
 // kivra: documentation pages for a C source tree.
 #include <cstdio>
+#include <new>
 
 #include "driver.h"
 
@@ -7,5 +8,10 @@ int main(int argc, char** argv) {
   // Progress lines are many: they leave in blocks, and at least whenever
   // the run waits for a scan. Every exit flushes them.
   std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
-  return kivra_main(argc, argv);
+  try {
+    return kivra_main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("kivra: out of memory\n", stderr);
+    return 1;
+  }
 }

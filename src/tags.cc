@@ -26,10 +26,6 @@ void TagList::add_text(std::string_view text) {
   for_each_tag_name(text, [this](std::string_view name) { add(name); });
 }
 
-void TagList::add_all(const TagList& other) {
-  for (const std::string& name : other.names_) add(name);
-}
-
 void TagList::clear() {
   names_.clear();
   index_.clear();

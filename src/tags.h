@@ -20,8 +20,6 @@ class TagList {
   bool add(std::string_view name);
   /// Adds every name of `text` (see for_each_tag_name) in order.
   void add_text(std::string_view text);
-  /// Adds the names of `other` in their order.
-  void add_all(const TagList& other);
 
   const std::vector<std::string>& names() const { return names_; }
   bool empty() const { return names_.empty(); }

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,21 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
 inline Result run_kivra(const std::vector<std::string>& args, const std::string& cwd,
                         const RunSetting& setting = {}) {
   return run(KIVRA_BIN, args, cwd, setting);
+}
+#endif
+
+#ifdef KIVRA_BIN
+/// Runs the built kivra with `args` in the directory `cwd` as a user whom
+/// file permissions bind: the test's own user, or nobody when the tests
+/// run as root (whom permissions do not keep from reading). As nobody, the
+/// directory `cwd` is made writable for all, so that pages can be written.
+inline Result run_kivra_unprivileged(const std::vector<std::string>& args,
+                                     const std::string& cwd) {
+  if (geteuid() != 0) return run_kivra(args, cwd);
+  chmod(cwd.c_str(), 0777);
+  std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", KIVRA_BIN};
+  all.insert(all.end(), args.begin(), args.end());
+  return run("/usr/bin/setpriv", all, cwd);
 }
 #endif
 

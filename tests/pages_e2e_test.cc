@@ -128,17 +128,15 @@ TEST(PagesEndToEnd, SmallSite) {
                                    "_top.htm", "define.htm", "geo.htm", "kivra.htm",
                                    "global.htm", "macro.htm", "top.htm"}));
 
-  EXPECT_EQ(masked_page(dir, "tags.htm"), page("tags", kTagList));
+  // What the page writers make of the scanned comments: the tag lists,
+  // lists and routes themselves are the writers' and tested on models
+  // built in the test (pages_test.cc); here, the summary lines of real
+  // comments, the "_top_" object from a #define that opens a tag page, and
+  // the main page text that replaces the tag page of its name.
   // "func" has a page but no entry; the "_top_" object opens it.
   EXPECT_EQ(masked_page(dir, "func.htm"),
             page("func", "<h1>func</h1>" + kMaxDocs + "<br>" + kTopBackref + "<p>\n<ul>" +
                              listed(kBodyEntry) + "</ul>"));
-  EXPECT_EQ(masked_page(dir, "_top.htm"),
-            page("_top", "<h1>_top</h1><ul>" + listed(kTaggedEntry) + "</ul>"));
-  EXPECT_EQ(masked_page(dir, "mainpages.htm"),
-            page("mainpages", "<h1>mainpages</h1><ul>" + listed(kTaggedEntry) + "</ul>"));
-  // Only an undocumented macro carried the tag.
-  EXPECT_EQ(masked_page(dir, "macro.htm"), page("macro", "<h1>macro</h1><ul></ul>"));
   EXPECT_EQ(masked_page(dir, "top.htm"),
             page("top", "<h1><a name=\"top\">module: top</a></h1><ul>"
                         "<li>\n" + kLeadEntry + "<p></li>\n"
@@ -148,27 +146,22 @@ TEST(PagesEndToEnd, SmallSite) {
                         "<li>\n" + kMaxEntry + "<p></li>\n"
                         "<li>\n" + kCountEntry + "<p></li>\n"
                         "</ul>"));
-  // The library page replaced the tag page of the same name.
-  EXPECT_EQ(masked_page(dir, "geo.htm"),
-            page("geo", "<h1><a name=\"geo\">library: geo</a></h1><p><b>Geometry.  </b><p>\n"
-                        "(<a href=\"src/geo/geo.h\">src/geo/geo.h</a>)"
-                        "<h2>modules:</h2><ul></ul><h2>documented objects:</h2><ul></ul>"));
-  // So did the main page; the module notes shows nowhere.
-  EXPECT_EQ(masked_page(dir, "kivra.htm"),
-            page("kivra",
-                 "<p><b>Main text.  </b><p>\n(<a href=\"src/top.h\">src/top.h</a>)"
-                 "<h2>libraries:</h2><ul><li><a href=\"geo.htm\">geo</a> \nGeometry.  </li>\n</ul>" +
-                     kTagList +
-                     "<h2>modules:</h2><ul><li><a href=\"top.htm\">top</a> \n</li>\n</ul>"
-                     "<h2>documented objects:</h2><ul>"
-                     "<li><a href=\"top.htm#int top_lead(void)\">int top_lead(void)</a>\nLead </li>\n"
-                     "<li><a href=\"top.htm#int top_body(void)\">int top_body(void)</a>\n</li>\n"
-                     "<li><a href=\"top.htm#int top_plain(void)\">int top_plain(void)</a>\n</li>\n"
-                     "<li><a href=\"top.htm#int top_tagged(void)\">int top_tagged(void)</a>\nTagged.  </li>\n"
-                     "<li><a href=\"top.htm#define TOP_MAX\">#define TOP_MAX</a>\nTop one.  </li>\n"
-                     "<li><a href=\"top.htm#extern int top_count;\">extern int top_count;</a>\n</li>\n"
-                     "</ul>",
-                 false));
+  const std::string main_page = masked_page(dir, "kivra.htm");
+  EXPECT_TRUE(main_page.starts_with(kHead + "kivra</title>\n</head><body>\n"
+                                    "<p><b>Main text.  </b><p>\n(<a href=\"src/top.h\">src/top.h</a>)"
+                                    "<h2>libraries:</h2><ul><li><a href=\"geo.htm\">geo</a> \n"
+                                    "Geometry.  </li>\n</ul>" + kTagList))
+      << main_page;
+  EXPECT_THAT(main_page,
+              testing::HasSubstr(
+                  "<h2>documented objects:</h2><ul>"
+                  "<li><a href=\"top.htm#int top_lead(void)\">int top_lead(void)</a>\nLead </li>\n"
+                  "<li><a href=\"top.htm#int top_body(void)\">int top_body(void)</a>\n</li>\n"
+                  "<li><a href=\"top.htm#int top_plain(void)\">int top_plain(void)</a>\n</li>\n"
+                  "<li><a href=\"top.htm#int top_tagged(void)\">int top_tagged(void)</a>\nTagged.  </li>\n"
+                  "<li><a href=\"top.htm#define TOP_MAX\">#define TOP_MAX</a>\nTop one.  </li>\n"
+                  "<li><a href=\"top.htm#extern int top_count;\">extern int top_count;</a>\n</li>\n"
+                  "</ul>"));
 }
 
 TEST(PagesEndToEnd, TreeWithNothingDocumented) {

@@ -374,18 +374,17 @@ TEST_F(PagesTest, PageWrittenTwiceIsReported) {
   site.document("", "io", "int c", "C.", "");
   site.document("io", "bar", "int d", "D.", "");
   std::string report = write_all(site.model);
-  EXPECT_THAT(report, testing::HasSubstr(
-                          "Writing: tags.htm\nkivra: warning: tags.htm written twice: the module "
-                          "page of tags replaces the tag index page of tags\n"));
-  EXPECT_THAT(report, testing::HasSubstr(
-                          "Writing: io_foo.htm\nkivra: warning: io_foo.htm written twice: the "
-                          "module page of foo (library io) replaces the tag page of io_foo\n"));
-  EXPECT_THAT(report, testing::HasSubstr(
-                          "Writing: io.htm\nkivra: warning: io.htm written twice: the library "
-                          "page of io replaces the module page of io\n"));
-  EXPECT_THAT(report, testing::HasSubstr(
-                          "Writing: kivra.htm\nkivra: warning: kivra.htm written twice: the main "
-                          "page of kivra replaces the tag page of kivra\n"));
+  const char* const warnings_wanted[] = {
+      "Writing: tags.htm\nkivra: warning: tags.htm written twice: the module page of tags "
+      "replaces the tag index page of tags\n",
+      "Writing: io_foo.htm\nkivra: warning: io_foo.htm written twice: the module page of foo "
+      "(library io) replaces the tag page of io_foo\n",
+      "Writing: io.htm\nkivra: warning: io.htm written twice: the library page of io replaces "
+      "the module page of io\n",
+      "Writing: kivra.htm\nkivra: warning: kivra.htm written twice: the main page of kivra "
+      "replaces the tag page of kivra\n",
+  };
+  for (const char* wanted : warnings_wanted) EXPECT_THAT(report, testing::HasSubstr(wanted));
   size_t warnings = 0;
   for (size_t at = 0; (at = report.find("warning", at)) != std::string::npos; ++at) ++warnings;
   EXPECT_EQ(warnings, 4u);

@@ -96,8 +96,7 @@ TEST(Tags, LongListsKeepOrderAndAnswerAsShortOnes) {
     EXPECT_FALSE(list.contains("t"));
   }
   EXPECT_EQ(list.names(), names);
-  TagList copy;
-  copy.add_all(list);
+  TagList copy = list;
   copy.add_text("t3,new,t39");
   names.push_back("new");
   EXPECT_EQ(copy.names(), names);

@@ -226,18 +226,7 @@ TEST(Walk, UnreadableHeaderStopsTheRun) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(), {{"x.h", kDoc}});
   ASSERT_EQ(chmod((dir / "x.h").c_str(), 0), 0);
-  e2e::Result r;
-  if (geteuid() != 0) {
-    r = e2e::run_kivra({}, dir.path());
-  } else {
-    // Permissions do not keep root from reading: run as nobody, in a
-    // directory that nobody may list and write pages into.
-    const char* setpriv = "/usr/bin/setpriv";
-    if (access(setpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to run as another user";
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-    r = e2e::run(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", KIVRA_BIN},
-                 dir.path());
-  }
+  e2e::Result r = e2e::run_kivra_unprivileged({}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, EndsWith(": yyin\n"));
 }

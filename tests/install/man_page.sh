@@ -16,7 +16,9 @@ options() { { grep -Eo '(^|[ ,[])(-[A-Za-z]|--[a-z][a-z-]*)' || true; } | sed 's
 # The tag lines of the OPTIONS section are indented by 7 blanks, the text
 # below them by more.
 documented=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<<"$text" | grep -E '^ {7}-' | options)
-help=$(cd "$(mktemp -d)" && "$kivra" --help) || fail "kivra --help failed"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+help=$(cd "$scratch" && "$kivra" --help) || fail "kivra --help failed"
 offered=$(options <<<"$help")
 [ -n "$offered" ] || fail "kivra --help names no option: $help"
 [ "$documented" = "$offered" ] || fail "the manual page documents the options
