@@ -9,20 +9,21 @@
 
 namespace {
 
-bool is_tag_char(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == ',';
+bool is_ident_char(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+bool is_tag_char(unsigned char c) { return is_ident_char(c) || c == ','; }
 
 // Records that `name` joins the run's tag list, unless this file has put
 // it there already.
 void record_run_tag(ScanContext& ctx, std::string_view name) {
-  if (!ctx.run_tags.emplace(name).second) return;
+  if (!ctx.run_tags.add(name)) return;
   ctx.record.push_back({ScanEvent::Kind::kRunTag, {}, {}, {std::string(name)}});
 }
 
 void note_run_tags(ScanContext& ctx, const std::vector<std::string>& names) {
-  for (const std::string& name : names) ctx.run_tags.insert(name);
+  for (const std::string& name : names) ctx.run_tags.add(name);
 }
 
 // Files `text` as a new unnamed object with the tags of the tag text
@@ -125,7 +126,7 @@ bool is_enum_head(std::string_view match) {
   while (word < match.size() && is_white(static_cast<unsigned char>(match[word]))) ++word;
   std::string_view rest = match.substr(std::min(word, match.size()));
   return rest.starts_with("enum") &&
-         (rest.size() == 4 || !(is_tag_char(static_cast<unsigned char>(rest[4])) && rest[4] != ','));
+         (rest.size() == 4 || !is_ident_char(static_cast<unsigned char>(rest[4])));
 }
 
 size_t word_run_end(std::string_view match) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 
 #include "scan_read.h"
 #include "scan_record.h"
@@ -55,5 +54,5 @@ struct ScanContext {
   FileRecord record;
   /// The tags this file has already put on the run's list: adding one of
   /// them again changes nothing, so it is recorded once.
-  std::unordered_set<std::string> run_tags;
+  TagList run_tags;
 };
