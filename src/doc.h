@@ -113,3 +113,11 @@ struct DocEntry {
   std::vector<DocField> members;
   std::vector<DocSection> sections;
 };
+
+/// A finding about the sources: where, its class (the name that -W and
+/// -Wno- take, such as "param-missing"), and its text.
+struct DocWarning {
+  SourcePos pos;
+  std::string cls;
+  std::string text;
+};
