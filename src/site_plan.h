@@ -1,0 +1,59 @@
+// site_plan: which pages a run writes, under which file names, with which
+// objects, and which pages replace which. Made from the whole model; the
+// theme renders each planned page and the page store writes it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+/// What a page is.
+enum class PageKind { kTagIndex, kTag, kModule, kLibrary, kMain };
+
+/// An object with the library and module it belongs to.
+struct PlacedObject {
+  const DocNode* library;
+  const DocNode* module;
+  const DocNode* object;
+};
+
+inline constexpr size_t kNoPage = size_t(-1);
+
+/// One page of the site.
+struct PlannedPage {
+  PageKind kind;
+  /// The file name in the output directory: "io.htm", "lib_io.htm".
+  std::string file;
+  /// The page's name, as its title shows it: the tag, module or library
+  /// name, "tags" or "kivra".
+  std::string name;
+  /// Library pages: the library. Module pages: the module's library.
+  const DocNode* library = nullptr;
+  /// Module pages: the module.
+  const DocNode* module = nullptr;
+  /// Tag pages: the objects that carry the tag, in the order of the tree.
+  std::vector<PlacedObject> objects;
+  /// Lines to print where warnings go before this page is written.
+  std::vector<std::string> warnings_before;
+  /// The earlier page of the same file name that this one replaces (an
+  /// index into SitePlan::pages), or kNoPage.
+  size_t replaces = kNoPage;
+  /// What the page is of, for the warning when it replaces another: the
+  /// name, and "(library L)" after a module's.
+  std::string subject;
+};
+
+/// The pages of a run in the order they are written.
+struct SitePlan {
+  std::vector<PlannedPage> pages;
+};
+
+/// Plans the pages of `model`: tags.htm, a page per tag that has one, a
+/// page per module with a named object, a page per named library, then
+/// kivra.htm.
+SitePlan plan_site(const RunModel& model);
+
+/// The warning printed when `page` replaces `earlier` (without newline).
+std::string clash_warning(const PlannedPage& page, const PlannedPage& earlier);
