@@ -37,6 +37,10 @@ import subprocess
 import sys
 
 MARK = "KIVRAFILEMARK"
+# kernel-doc counts the lines of every file after the first of its command
+# line one too many (it sets the line counter of the file it read last
+# before reading the next one); each file here comes after a marker.
+LINE_SHIFT = 1
 MARK_TEXT = "/**\n * DOC: %s\n */\n" % MARK
 
 
@@ -197,12 +201,13 @@ def kerneldoc_batch(tree, files, mark):
         fields = man_fields(man)
         if len(fields) != len(items):
             fields = [None] * len(items)
-        result[f] = {"items": [[k, n, l, fl] for (k, n, l), fl in zip(items, fields)],
+        result[f] = {"items": [[k, n, l - LINE_SHIFT, fl] for (k, n, l), fl in zip(items, fields)],
                      "warnings": [], "warnings_v": []}
     for key, err in (("warnings", rst_err), ("warnings_v", man_err)):
         for f, line, msg in warning_records(err):
-            if f in result:
-                result[f][key].append([line, msg])
+            # Given for every file without an item, and only by -rst.
+            if f in result and not msg.startswith("no structured comments found"):
+                result[f][key].append([line - LINE_SHIFT, msg])
     return result
 
 

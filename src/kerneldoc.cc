@@ -724,25 +724,28 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
   }
+  std::set<std::string> described;
+  for (const DocField& f : doc.fields) described.insert(f.name);
+  auto missing_params = [&] {
+    for (const std::string& p : decl.params) {
+      std::string key = param_key(p);
+      // A variadic parameter reads as described even when it is not.
+      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.count(key)) continue;
+      out.push_back({at, "param-missing", "parameter '" + key + "' of '" + decl.name + "' is not described"});
+    }
+  };
   if (doc.name != decl.name) {
+    // A function's parameters are weighed before its name, as the
+    // kernel's tool does: both findings come.
+    if (function_like(decl.kind)) missing_params();
     out.push_back({at, "name-mismatch",
                    "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'"});
     return out;
   }
-  std::set<std::string> described;
-  for (const DocField& f : doc.fields) described.insert(f.name);
-
   if (function_like(decl.kind) || (decl.kind == "typedef" && !decl.params.empty())) {
+    missing_params();
     std::set<std::string> declared;
-    for (const std::string& p : decl.params) {
-      std::string key = param_key(p);
-      if (key.empty() || key == "void") continue;
-      declared.insert(key);
-      // A variadic parameter reads as described even when it is not.
-      if (variadic_param(p)) continue;
-      if (!described.count(key) && key[0] != '#')
-        out.push_back({at, "param-missing", "parameter '" + key + "' of '" + decl.name + "' is not described"});
-    }
+    for (const std::string& p : decl.params) declared.insert(param_key(p));
     if (decl.variadic) declared.insert("...");
     // A typedef's parameters are not checked for excess descriptions, as
     // the kernel's tool does not.

@@ -297,7 +297,8 @@ TEST(KernelDoc, WarnsAgainstTheDeclaration) {
        vfn, false, ""},
       {"a macro's named variadic parameter", "/**\n * foo() - x\n * @a: a\n * @args: rest\n */", macro, true,
        ""},
-      {"names differ", "/**\n * bar() - x\n * @zzz: a\n */", fn, false,
+      {"names differ: the parameters are still weighed", "/**\n * bar() - x\n * @a: a\n */", fn, false,
+       "40 param-missing parameter 'b' of 'foo' is not described\n"
        "40 name-mismatch kernel-doc comment for 'bar' is followed by the declaration of 'foo'\n"},
       {"no declaration", "/**\n * foo() - x\n */", none, false,
        "13 no-declaration no declaration of the function 'foo' follows its kernel-doc comment\n"},
