@@ -340,6 +340,7 @@ class FirstPass {
       if (!trim(l).empty()) common = std::min(common, l.find_first_not_of(' '));
     for (std::string& l : code_lines_) {
       if (common != std::string::npos) l.erase(0, std::min(common, l.size()));
+      while (!l.empty() && is_blank(l.back())) l.pop_back();
     }
     while (!code_lines_.empty() && trim(code_lines_.back()).empty()) code_lines_.pop_back();
     piece.lines = std::move(code_lines_);
@@ -597,13 +598,25 @@ class FirstPass {
 
   static std::string structural_name(std::string_view cmd, std::string_view rest) {
     if (cmd == "fn") {
-      size_t paren = rest.find('(');
-      std::string_view head = trim(rest.substr(0, paren));
-      size_t end = head.size();
-      while (end > 0 && !is_ident(head[end - 1])) --end;  // "(*name)" and the like
-      size_t begin = end;
-      while (begin > 0 && is_ident(head[begin - 1])) --begin;
-      return std::string(head.substr(begin, end - begin));
+      // The first name that a "(" follows, but for one of "(*": the "(" of
+      // a returned function pointer.
+      for (size_t i = 0; i < rest.size();) {
+        if (!is_ident_start(rest[i]) || (i > 0 && is_ident(rest[i - 1]))) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < rest.size() && is_ident(rest[end])) ++end;
+        size_t k = end;
+        while (k < rest.size() && is_blank(rest[k])) ++k;
+        if (k < rest.size() && rest[k] == '(') {
+          size_t n = k + 1;
+          while (n < rest.size() && is_blank(rest[n])) ++n;
+          if (n == rest.size() || rest[n] != '*') return std::string(rest.substr(i, end - i));
+        }
+        i = end;
+      }
+      return std::string(take_word(&rest));
     }
     if (cmd == "var" || cmd == "typedef") {
       std::string_view head = rest.substr(0, std::min(rest.find('['), rest.find(';')));

@@ -296,7 +296,9 @@ DocText markdown_blocks(const std::vector<std::string>& lines, const InlineComma
         in_list = true;
       }
       item_indent = l.indent + marker;
-      add_word_text(&item, l.text.substr(marker));
+      std::string_view first = l.text.substr(marker);
+      while (!first.empty() && is_space(first.front())) first.remove_prefix(1);
+      add_word_text(&item, first);
       blank_before = false;
       continue;
     }
