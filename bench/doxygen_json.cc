@@ -272,6 +272,17 @@ class Reader {
         continue;
       }
       if (t.kind == Tok::kPre) {
+        // A macro that stands alone, such as GIT_BEGIN_DECL, is no
+        // declaration's head: the directive begins the next one.
+        bool macros_only = depth == 0 && !head.empty();
+        for (const Tok* h : head) macros_only = macros_only && h->kind == Tok::kIdent && all_caps(h->text);
+        if (macros_only) {
+          if (it.has_comment) {
+            pending_ = it.comment;
+            has_pending_ = true;
+          }
+          return;
+        }
         ++at_;
         continue;
       }
@@ -442,18 +453,31 @@ class Reader {
       }
       return;
     }
-    // The declared name: the last at depth 0, or the one after "(*".
+    // The declared name: the first in "(*name)" or "MACRO(name)(", else
+    // the last at depth 0.
     std::string name;
+    for (size_t k = 0; k + 2 < head.size() && name.empty(); ++k) {
+      if (head[k]->text == "*" && head[k + 1]->kind == Tok::kIdent && head[k + 2]->text == ")") {
+        size_t b = k;
+        while (b > 0 && head[b - 1]->kind == Tok::kIdent) --b;
+        if (b > 0 && head[b - 1]->text == "(") name = head[k + 1]->text;
+      }
+      if (k + 4 < head.size() && head[k]->kind == Tok::kIdent && all_caps(head[k]->text) &&
+          head[k + 1]->text == "(" && head[k + 2]->kind == Tok::kIdent && head[k + 3]->text == ")" &&
+          head[k + 4]->text == "(")
+        name = head[k + 2]->text;
+    }
+    std::string last;
     depth = 0;
     for (size_t k = 0; k < head.size(); ++k) {
       const std::string& x = head[k]->text;
       if (x == "=") break;
       if (x == "(" || x == "[") ++depth;
       if (x == ")" || x == "]") --depth;
-      if (head[k]->kind == Tok::kIdent && (depth == 0 || (depth == 1 && k > 0 && head[k - 1]->text == "*")))
-        name = x;
-      if (head[k] == &brace_ && is_typedef) name.clear();
+      if (head[k]->kind == Tok::kIdent && depth == 0) last = x;
+      if (head[k] == &brace_ && is_typedef) last.clear();
     }
+    if (name.empty()) name = last;
     if (is_typedef) {
       it->decl.kind = "typedef";
       it->decl.name = name;
@@ -463,9 +487,13 @@ class Reader {
         std::string tag;
         for (size_t k = 1; k + 1 < head.size(); ++k)
           if (head[k]->text == body_kind && head[k + 1]->kind == Tok::kIdent) tag = head[k + 1]->text;
+        if (tag.empty()) {  // an unnamed record goes by the typedef's name only
+          it->decl.kind = body_kind;
+          return;
+        }
         Item record = *it;
         record.decl.kind = body_kind;
-        record.decl.name = tag.empty() ? name : tag;
+        record.decl.name = tag;
         it->decl.members.clear();
         items_.push_back(std::move(record));
       }
