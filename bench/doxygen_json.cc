@@ -263,20 +263,26 @@ class Reader {
     std::string body_kind;
     while (at_ < toks_.size()) {
       const Tok& t = tok();
+      // A macro that stands alone, such as GIT_BEGIN_DECL, is no
+      // declaration's head: a directive or a leading comment after it
+      // begins the next one.
+      bool macros_only = depth == 0 && !head.empty();
+      for (const Tok* h : head) macros_only = macros_only && h->kind == Tok::kIdent && all_caps(h->text);
       if (t.kind == Tok::kComment) {
         Comment c;
-        if (take_comment(&c) && is_trailing(c.text) && !it.has_comment) {
+        bool claimed = take_comment(&c);
+        if (claimed && is_trailing(c.text) && !it.has_comment) {
+          it.comment = c;
+          it.has_comment = true;
+        } else if (claimed && !is_trailing(c.text) && macros_only && documents_next(c)) {
+          head.clear();
           it.comment = c;
           it.has_comment = true;
         }
         continue;
       }
       if (t.kind == Tok::kPre) {
-        // A macro that stands alone, such as GIT_BEGIN_DECL, is no
-        // declaration's head: the directive begins the next one.
-        bool macros_only = depth == 0 && !head.empty();
-        for (const Tok* h : head) macros_only = macros_only && h->kind == Tok::kIdent && all_caps(h->text);
-        if (macros_only) {
+        if (macros_only || head.empty()) {
           if (it.has_comment) {
             pending_ = it.comment;
             has_pending_ = true;
