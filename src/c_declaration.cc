@@ -138,13 +138,24 @@ class Lexer {
   }
 
   // Past a body of braces whose "{" was the last token: the offset past
-  // its "}", or kNpos when the text ends first or the body is too long.
+  // its "}", or the end of the text when the body does not close. Of the
+  // branches of a conditional ("#if" ... "#else" ... "#endif") the braces
+  // of the last count, so that branches that each open a brace close once.
   size_t skip_body() {
-    int depth = 1;
+    long depth = 1;
+    std::vector<long> conditionals;
     size_t limit = std::min(t_.size(), p_ + kMaxBody);
+    bool line_start = false;
     size_t i = p_;
-    while (i < limit) {
+    for (; i < limit; ++i) {
       char c = t_[i];
+      if (c == '\n') {
+        line_start = true;
+        continue;
+      }
+      if (c == ' ' || c == '\t') continue;
+      bool first = line_start;
+      line_start = false;
       if (c == '{') {
         ++depth;
       } else if (c == '}') {
@@ -152,18 +163,25 @@ class Lexer {
       } else if (c == '"' || c == '\'') {
         for (++i; i < limit && t_[i] != c && t_[i] != '\n'; ++i)
           if (t_[i] == '\\') ++i;
+        if (i < limit && t_[i] == '\n') --i;
       } else if (c == '/' && i + 1 < limit && t_[i + 1] == '*') {
         size_t close = t_.find("*/", i + 2);
-        if (close == std::string_view::npos) return kNpos;
+        if (close == std::string_view::npos) break;
         i = close + 1;
       } else if (c == '/' && i + 1 < limit && t_[i + 1] == '/') {
         size_t nl = t_.find('\n', i);
-        if (nl == std::string_view::npos) return kNpos;
-        i = nl;
+        if (nl == std::string_view::npos) break;
+        i = nl - 1;
+      } else if (c == '#' && first) {
+        size_t w = i + 1;
+        while (w < limit && (t_[w] == ' ' || t_[w] == '\t')) ++w;
+        std::string_view d = t_.substr(w, 5);
+        if (d.starts_with("if")) conditionals.push_back(depth);
+        else if (!conditionals.empty() && (d.starts_with("el"))) depth = conditionals.back();
+        else if (!conditionals.empty() && d.starts_with("endif")) conditionals.pop_back();
       }
-      ++i;
     }
-    return kNpos;
+    return std::min(i, t_.size());
   }
 
  private:
@@ -325,9 +343,13 @@ struct Parser {
       if (!is(i, '(') || partner[i] == kNpos || partner[i] >= e) continue;
       size_t after = next_real(partner[i] + 1, e);
       if (!(is(after, '(') || is(after, '['))) continue;
+      // "(*name)", or a macro that makes the pointer: "GIT_CALLBACK(name)"
       bool star = false;
       for (size_t j = i + 1; j < partner[i]; j = skip(j)) star |= is(j, '*') || is(j, '^');
-      if (!star) continue;
+      size_t before = i;
+      while (before > b && !real(before - 1)) --before;
+      bool macro = before > b && ident(before - 1) && !attribute_word(word(before - 1));
+      if (!star && !macro) continue;
       if (params && is(after, '(')) *params = after;
       size_t inner = declarator_name(i + 1, partner[i], nullptr);
       if (inner != kNpos) return inner;
@@ -406,8 +428,10 @@ struct Parser {
     return fields->back();
   }
 
-  // The parameters of the group that opens at g.
-  void read_params(size_t g, std::vector<CField>* out) {
+  // The parameters of the group that opens at g; with `bare_names`, an
+  // identifier alone is a name (the arguments of a declaring macro), else a
+  // type.
+  void read_params(size_t g, std::vector<CField>* out, bool bare_names = false) {
     if (partner[g] == kNpos) return;
     auto ranges = split(g + 1, partner[g], ',');
     for (auto [b, e] : ranges) {
@@ -422,6 +446,8 @@ struct Parser {
       std::string name;
       if (word(first) == "...") {
         name = "...";
+      } else if (bare_names && ident(first) && next_real(first + 1, e) == e) {
+        name = word(first);
       } else if (next_real(first + 1, e) != e) {
         size_t n = declarator_name(b, e);
         if (n != kNpos) name = word(n);
@@ -442,14 +468,14 @@ struct Parser {
       --i;
       if (!real(i)) continue;
       if (is(i, ')')) {
-        // an attribute: "__attribute__((packed))", "__aligned(8)"
+        // an attribute: "__attribute__((packed))"
         if (partner[i] == kNpos) return kNpos;
         i = partner[i];
         size_t w = i;
         while (w > b && !real(w - 1)) --w;
         if (w == b || !ident(w - 1)) return kNpos;
         std::string_view a = word(w - 1);
-        if (!attribute_word(a) && !a.starts_with("__")) return kNpos;
+        if (!attribute_word(a)) return kNpos;
         i = w - 1;
         continue;
       }
@@ -767,7 +793,6 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
         if (!type_body) {
           head_end = i;
           end = lx.skip_body();
-          if (end == kNpos) return {};
           break;
         }
       }
@@ -833,6 +858,8 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
     size_t in = ps.next_real(g + 1, ps.partner[g]);
     if (attribute_word(w) || ps.is(in, '*') || ps.is(in, '^') || (in != ps.partner[g] && ps.numbers_only(g)))
       continue;
+    // "GIT_CALLBACK(name)(params)": a macro that makes a declarator.
+    if (ps.is(ps.next_real(ps.partner[g] + 1, n), '(')) continue;
     if (storage_word(w) || type_word(w)) continue;
     bool typed = false;
     for (size_t j = 0; j < i; j = ps.skip(j))
@@ -881,7 +908,7 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
     size_t g = ps.next_real(fallback + 1, n);
     d.kind = CDecl::Kind::kFunction;
     d.name = std::string(ps.word(fallback));
-    ps.read_params(g, &d.params);
+    ps.read_params(g, &d.params, true);
     return d;
   }
   return {};
