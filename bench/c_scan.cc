@@ -1,10 +1,11 @@
 // c_scan: runs find_doc_comments and read_declaration over many C files in
 // one process, one thread, and prints the throughput and counts. With
 // --list it prints instead, for every documentation comment, the line and
-// the declaration read after it ("FILE:LINE KIND NAME"), for comparing with
-// a peer tool.
+// the declaration read after it, or before a trailing comment
+// ("FILE:LINE KIND NAME"), for comparing with a peer tool.
 // usage: c_scan [--list] [FILE...]   (reads the paths from standard input
 // when none are given, one a line)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -64,9 +65,14 @@ int main(int argc, char** argv) {
     if (!read_all(path, &text)) continue;
     auto start = Clock::now();
     std::vector<FoundComment> comments = find_doc_comments(text);
-    for (const FoundComment& c : comments) {
-      if (c.trailing) continue;
-      CDecl d = read_declaration(text, c.end, comments);
+    size_t covered = 0;  // the end of the last declaration read
+    for (size_t i = 0; i < comments.size(); ++i) {
+      const FoundComment& c = comments[i];
+      // A trailing comment inside a declaration belongs to its fields.
+      if (c.trailing && c.begin < covered) continue;
+      CDecl d = c.trailing ? read_declaration_before(text, i, comments)
+                           : read_declaration(text, c.end, comments);
+      covered = std::max(covered, d.end);
       if (d.kind != CDecl::Kind::kNone) ++read;
       members += d.members.size();
       params += d.params.size();

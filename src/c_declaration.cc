@@ -913,3 +913,24 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   }
   return {};
 }
+
+CDecl read_declaration_before(std::string_view file_text, size_t comment,
+                              const std::vector<FoundComment>& comments) {
+  if (comment >= comments.size()) return {};
+  size_t at = std::min(comments[comment].begin, file_text.size());
+  auto line_start = [&](size_t i) {
+    while (i > 0 && file_text[i - 1] != '\n') --i;
+    return i;
+  };
+  size_t from = line_start(at);
+  if (file_text.substr(from, at - from).find_first_not_of(" \t\r\f\v") == std::string_view::npos && from > 0)
+    from = line_start(from - 1);
+  // Read from just after the comment before, when it ends inside the line.
+  if (comment > 0 && comments[comment - 1].end > from && comments[comment - 1].end <= at)
+    from = comments[comment - 1].end;
+  CDecl d = read_declaration(file_text, from, comments);
+  if (d.kind == CDecl::Kind::kNone) return {};
+  bool before = d.end <= at;
+  bool define = (d.kind == CDecl::Kind::kDefine || d.kind == CDecl::Kind::kMacro) && d.end > at;
+  return before || define ? d : CDecl();
+}

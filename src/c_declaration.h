@@ -71,3 +71,12 @@ struct CDecl {
 /// declaration gives kNone.
 CDecl read_declaration(std::string_view file_text, size_t from,
                        const std::vector<FoundComment>& comments);
+
+/// The declaration that a trailing comment (comments[comment], "/**<",
+/// "///<") outside any declaration documents: the one that begins on the
+/// comment's line, or on the line before when the comment opens its line,
+/// and ends before the comment or takes it into its #define line. kNone
+/// when there is none. A trailing comment inside a declaration read
+/// earlier (before its `end`) belongs to that declaration's fields instead.
+CDecl read_declaration_before(std::string_view file_text, size_t comment,
+                              const std::vector<FoundComment>& comments);
