@@ -285,6 +285,38 @@ TEST(ReadDeclaration, PrivateMembersAreHidden) {
   EXPECT_EQ(hidden, "01101");
 }
 
+// A trailing comment outside a declaration documents the one before it.
+TEST(ReadDeclarationBefore, Cases) {
+  struct BeforeCase {
+    const char* what;
+    std::string source;
+    Kind kind;
+    std::string name;
+  };
+  const BeforeCase cases[] = {
+      {"after a define's value", "#define SDL_INIT_VIDEO 0x20u /**< video */\n", Kind::kDefine, "SDL_INIT_VIDEO"},
+      {"after a function-like define", "#define SQ(x) ((x) * (x)) ///< square\n", Kind::kMacro, "SQ"},
+      {"after a global", "int a;\nint level; ///< the level\n", Kind::kVariable, "level"},
+      {"on the line after", "#define B 2\n  /**< the b */\n", Kind::kDefine, "B"},
+      {"after another comment's declaration", "/** a */ int a; /**< more */\n", Kind::kVariable, "a"},
+      {"at the start", "/**< nothing */\nint a;\n", Kind::kNone, ""},
+      {"a declaration that goes on past the comment", "int f(int a, /**< a */\n      int b);\n", Kind::kNone, ""},
+  };
+  for (const BeforeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& source : {c.source, crlf(c.source)}) {
+      std::vector<FoundComment> comments = find_doc_comments(source);
+      size_t i = 0;
+      while (i < comments.size() && !comments[i].trailing) ++i;
+      ASSERT_LT(i, comments.size());
+      CDecl d = read_declaration_before(source, i, comments);
+      EXPECT_EQ(d.kind, c.kind);
+      EXPECT_EQ(d.name, c.name);
+    }
+  }
+  EXPECT_EQ(read_declaration_before("int a;", 3, {}).kind, Kind::kNone);
+}
+
 // Hostile input ends in a value, never in a hang or a crash.
 TEST(ReadDeclaration, HostileInput) {
   std::vector<std::string> sources = {
