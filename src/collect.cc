@@ -122,7 +122,7 @@ class Pipeline : public WalkSink {
   }
 
   void work() {
-    FileScanner scanner(*options_.rules);
+    FileScanner scanner(*options_.rules, {}, options_.readers);
     std::unique_lock lock(mutex_);
     for (;;) {
       if (stopping_) return;
@@ -154,6 +154,16 @@ class Pipeline : public WalkSink {
     std::fputc('\n', options_.progress);
   }
 
+  // The warnings of a file's record, in its order.
+  void print_warnings(const FileRecord& record) {
+    if (!options_.warnings) return;
+    for (const ScanEvent& e : record) {
+      if (e.kind != ScanEvent::Kind::kWarning) continue;
+      if (options_.show && !options_.show(e.warning)) continue;
+      std::fputs(warning_line(e.warning).c_str(), options_.warnings);
+    }
+  }
+
   void show_file_line(const Slot& s) {
     if (file_line_shown_) return;
     print("file: ", s.step.text);
@@ -176,6 +186,7 @@ class Pipeline : public WalkSink {
           *failure = std::move(s.result.failure);
         } else {
           file_record(model_, s.step.libname, s.step.modname, s.result.record);
+          print_warnings(s.result.record);
           s.result.record.clear();
         }
         break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,13 @@ struct CollectOptions {
   unsigned jobs = 1;
   /// Where the progress lines go ("module: ", "file: "); none when null.
   std::FILE* progress = stderr;
-  /// The scanner to run.
+  /// The scanner to run, and the forms' readers it takes.
   const ScanRules* rules = nullptr;
+  const CReaders* readers = nullptr;
+  /// Where the warnings about the sources go, as the merge takes them;
+  /// none when null. `show` picks the ones printed (all when empty).
+  std::FILE* warnings = nullptr;
+  std::function<bool(const DocWarning&)> show;
 };
 
 /// Walks the tree from `root`, scans its module files and files what they
