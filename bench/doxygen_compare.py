@@ -18,10 +18,15 @@ import sys
 import time
 import xml.etree.ElementTree as ET
 
-# git2.h, beside git2/, only includes the headers of git2/.
+# git2.h, beside git2/, only includes the headers of git2/. With each, the
+# platform macros that Doxygen is given: kivra reads every branch of an
+# "#if", Doxygen only those its macros select, and SDL2 declares a part of
+# its API for one platform each (SDL_system.h, SDL_main.h) in "#ifdef"
+# blocks of their own, which these macros all select.
 LIBRARIES = {
-    "libgit2": "/usr/include/git2",
-    "SDL2": "/usr/include/SDL2",
+    "libgit2": ("/usr/include/git2", []),
+    "SDL2": ("/usr/include/SDL2", ["__WIN32__=1", "__WINGDK__=1", "__GDK__=1", "__WINRT__=1",
+                                   "__LINUX__=1", "__IPHONEOS__=1", "__ANDROID__=1"]),
 }
 
 # The export and attribute macros of both libraries, expanded the way their
@@ -53,14 +58,14 @@ def headers(path):
 DOXYGEN_SETTINGS = "preprocessing on, the export macros predefined, MACRO_EXPANSION and EXPAND_ONLY_PREDEF"
 
 
-def doxyfile(path, out):
+def doxyfile(path, platform, out):
     return "\n".join([
         "INPUT = " + path,
         "RECURSIVE = YES", "FILE_PATTERNS = *.h", "OUTPUT_DIRECTORY = " + out,
         "GENERATE_XML = YES", "GENERATE_HTML = NO", "GENERATE_LATEX = NO", "XML_PROGRAMLISTING = NO",
         "EXTRACT_ALL = NO", "OPTIMIZE_OUTPUT_FOR_C = YES", "ENABLE_PREPROCESSING = YES",
         "MACRO_EXPANSION = YES", "EXPAND_ONLY_PREDEF = YES", "SEARCH_INCLUDES = NO",
-        "PREDEFINED = " + " ".join('"%s"' % p for p in PREDEFINED),
+        "PREDEFINED = " + " ".join('"%s"' % p for p in PREDEFINED + platform),
         "NUM_PROC_THREADS = 1", "QUIET = YES", "WARNINGS = NO", "WARN_IF_UNDOCUMENTED = NO", "",
     ])
 
@@ -156,11 +161,11 @@ def main():
     print("Doxygen %s (XML, threads 1) against kivra --comments doxygen (threads %d); "
           "%d runs each, median wall time" % (version, args.jobs, args.runs))
     print("Doxygen: %s" % DOXYGEN_SETTINGS)
-    for lib, path in LIBRARIES.items():
+    for lib, (path, platform) in LIBRARIES.items():
         out = os.path.join(args.cache, lib)
         os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "Doxyfile"), "w") as f:
-            f.write(doxyfile(path, out))
+            f.write(doxyfile(path, platform, out))
         pages = os.path.join(out, "kivra-pages")
         model = os.path.join(out, "kivra.json")
         kivra_cmd = [kivra, "-q", "-j", str(args.jobs), "--comments", "doxygen", "-o", pages,
@@ -181,7 +186,8 @@ def main():
         for k in ours:
             counts.setdefault("kivra " + k[0], 0)
             counts["kivra " + k[0]] += 1
-        print("\n%s (%s): %d headers" % (lib, path, len(headers(path))))
+        print("\n%s (%s): %d headers; Doxygen's platform macros: %s" % (
+            lib, path, len(headers(path)), " ".join(platform) or "none"))
         print("  Doxygen documents %d items (%s); kivra %d (%s)" % (
             len(dox), ", ".join("%s %d" % kv for kv in sorted(counts.items()) if "kivra" not in kv[0]),
             len(ours), ", ".join("%s %d" % (kv[0][6:], kv[1]) for kv in sorted(counts.items()) if "kivra" in kv[0])))

@@ -822,6 +822,19 @@ void link_names(DocText* text) {
   }
 }
 
+// The field of a member, enumerator or parameter, with the texts of its
+// comments.
+DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings) {
+  DocField f{m.name, "", {}, m.line};
+  for (const std::string& c : m.comments) {
+    DoxygenComment mc = doxygen_parse(c, {file, m.line});
+    if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
+    append_text_blocks(&f.text, mc.description);
+    warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
+  }
+  return f;
+}
+
 }  // namespace
 
 bool doxygen_claims(std::string_view comment) {
@@ -938,12 +951,17 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
 
   std::vector<bool> used(comment.params.size(), false);
   for (const std::string& name : decl.params) {
-    for (size_t i = 0; i < comment.params.size(); ++i) {
+    bool found = false;
+    for (size_t i = 0; i < comment.params.size() && !found; ++i) {
       if (!used[i] && comment.params[i].name == name) {
-        used[i] = true;
+        used[i] = found = true;
         e.params.push_back(comment.params[i]);
-        break;
       }
+    }
+    for (const DoxygenMember& p : decl.param_comments) {
+      if (found || p.name != name) continue;
+      e.params.push_back(member_field(p, pos.file, warnings));
+      break;
     }
   }
   for (size_t i = 0; i < comment.params.size(); ++i) {
@@ -975,15 +993,6 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
     e.sections.insert(returns == e.sections.end() ? e.sections.end() : returns + 1, std::move(s));
   }
 
-  for (const DoxygenMember& m : decl.members) {
-    DocField f{m.name, "", {}, m.line};
-    for (const std::string& c : m.comments) {
-      DoxygenComment mc = doxygen_parse(c, {pos.file, m.line});
-      if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
-      append_text_blocks(&f.text, mc.description);
-      warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
-    }
-    e.members.push_back(std::move(f));
-  }
+  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings));
   return e;
 }

@@ -88,6 +88,9 @@ struct DoxygenDecl {
   std::string name;
   std::string decl;  // as the pages show it
   std::vector<std::string> params;
+  /// The parameters with trailing comments of their own ("int a /**< */"),
+  /// which document those the comment's "\param" leaves out.
+  std::vector<DoxygenMember> param_comments;
   std::vector<DoxygenMember> members;
 };
 

@@ -38,17 +38,21 @@ DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   dd.kind = kind_word(d.kind);
   dd.name = d.name;
   dd.decl = d.text;
-  for (const CField& p : d.params)
-    if (!p.name.empty()) dd.params.push_back(p.name);
-  for (const CField& m : d.members) {
-    if (m.hidden) continue;
-    DoxygenMember member{m.name, {}, m.line};
+  auto member = [&](const CField& m) {
+    DoxygenMember out{m.name, {}, m.line};
     for (size_t k : m.comments) {
-      if (member.comments.empty()) member.line = file.comments[k].line;
-      member.comments.push_back(file.comments[k].text);
+      if (out.comments.empty()) out.line = file.comments[k].line;
+      out.comments.push_back(file.comments[k].text);
     }
-    dd.members.push_back(std::move(member));
+    return out;
+  };
+  for (const CField& p : d.params) {
+    if (p.name.empty()) continue;
+    dd.params.push_back(p.name);
+    if (!p.comments.empty()) dd.param_comments.push_back(member(p));
   }
+  for (const CField& m : d.members)
+    if (!m.hidden) dd.members.push_back(member(m));
   return dd;
 }
 
