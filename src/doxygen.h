@@ -88,10 +88,10 @@ struct DoxygenDecl {
   std::string name;
   std::string decl;  // as the pages show it
   std::vector<std::string> params;
+  std::vector<DoxygenMember> members;
   /// The parameters with trailing comments of their own ("int a /**< */"),
   /// which document those the comment's "\param" leaves out.
   std::vector<DoxygenMember> param_comments;
-  std::vector<DoxygenMember> members;
 };
 
 /// The entry of form "doxygen" for `comment` and the declaration it

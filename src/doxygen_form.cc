@@ -63,7 +63,46 @@ struct GroupState : CReadState {
   // The group that the last grouping comment named, with no item read
   // since: what a "@{" in a comment of its own opens.
   std::string last;
+  // The depth of braces at offset `at` of the text, counted forward as
+  // the comments are read ("extern "C" {" counts for nothing).
+  size_t at = 0;
+  int depth = 0;
 };
+
+// Advances `g`'s brace depth to `to`, past comments and literals.
+void count_braces(std::string_view t, size_t to, GroupState* g) {
+  size_t i = g->at;
+  int depth = g->depth;
+  while (i < to) {
+    char c = t[i];
+    if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      size_t end = t.find("*/", i + 2);
+      i = end == std::string_view::npos ? t.size() : end + 2;
+      continue;
+    }
+    if (c == '/' && i + 1 < t.size() && t[i + 1] == '/') {
+      size_t end = t.find('\n', i);
+      i = end == std::string_view::npos ? t.size() : end;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      size_t k = i + 1;
+      while (k < t.size() && t[k] != c && t[k] != '\n') k += t[k] == '\\' ? 2 : 1;
+      i = k + 1;
+      continue;
+    }
+    if (c == '{') {
+      size_t k = i;
+      while (k > 0 && (t[k - 1] == ' ' || t[k - 1] == '\t')) --k;
+      if (!(k >= 3 && t.substr(k - 3, 3) == "\"C\"")) ++depth;
+    } else if (c == '}' && depth > 0) {
+      --depth;
+    }
+    ++i;
+  }
+  g->at = std::max(i, to);
+  g->depth = depth;
+}
 
 // Whether `offset` lies inside one of the file's documentation comments.
 const FoundComment* comment_at(const CFile& file, size_t offset) {
@@ -149,7 +188,11 @@ class DoxygenReader : public CommentReader {
         first_in = g.name;
         break;
       }
-    size_t next = read_entry(file, i, parsed, own, tags, out);
+    size_t next = i + 1;
+    if (c.trailing && c.begin >= groups.at) count_braces(file.text, c.begin, &groups);
+    // A trailing comment in a body that no comment before it documents is
+    // a member's, whose item no entry shows.
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, parsed, own, tags, out);
     if (!own.empty() || (!first_in.empty() && !parsed.has_text())) {
       groups.last = own.empty() ? first_in : own;
     } else if (parsed.has_text() || !parsed.member_group.empty()) {
@@ -179,9 +222,10 @@ class DoxygenReader : public CommentReader {
     if (text_only) {
       // A group's text, a file's, a page's, the head of a run of members:
       // no declaration.
-      if (!parsed.has_text() && parsed.member_group.empty() &&
-          (own.empty() || parsed.groups.empty()))
-        return next;
+      std::string title;
+      for (const DoxygenGroup& g : parsed.groups)
+        if (g.name == own && !g.title.empty()) title = g.title;
+      if (!parsed.has_text() && parsed.member_group.empty() && title.empty()) return next;
     } else if (!parsed.has_text()) {
       return next;  // only grouping commands, or nothing
     } else if (c.trailing) {
