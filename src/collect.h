@@ -14,6 +14,9 @@
 struct CollectOptions {
   /// Worker threads that scan files; at least 1.
   unsigned jobs = 1;
+  /// Threads that read the directory listings ahead of the walk; with 0
+  /// the walk reads them itself.
+  unsigned readers = 0;
   /// Where the progress lines go ("module: ", "file: "); none when null.
   std::FILE* progress = stderr;
   /// The scanner to run.

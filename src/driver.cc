@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,9 @@ int kivra_main(int argc, char** argv) {
   if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
   CollectOptions collecting;
   collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // The listings come from a few readers ahead of the walk: more would
+  // only take cores from the scans.
+  collecting.readers = std::min(collecting.jobs, 4u);
   collecting.progress = options.quiet ? nullptr : stderr;
   collecting.link = [&links](const std::string& path) { return links.href(path); };
 
