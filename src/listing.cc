@@ -1,7 +1,7 @@
 // listing: a directory opened once, its whole listing read, and the status
 // of the entries it needs read relative to it; closed before anything else
-// is read. One descriptor at a time suffices for each reader, and no status
-// query resolves the whole path again.
+// is read. One descriptor at a time suffices for each thread that reads
+// listings, and no status query resolves the whole path again.
 #include "listing.h"
 
 #include <dirent.h>
@@ -18,23 +18,40 @@
 
 namespace {
 
-// A directory opened for reading; closed again at the end of the scope.
+// A directory opened for reading, its listing and its status queries
+// through one descriptor; closed again at the end of the scope.
 class OpenDir {
  public:
   explicit OpenDir(const std::string& path)
       : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~OpenDir() { close_now(); }
+  ~OpenDir() {
+    if (listing_) closedir(listing_);
+    else if (fd_ >= 0) close(fd_);
+  }
   OpenDir(const OpenDir&) = delete;
   OpenDir& operator=(const OpenDir&) = delete;
 
   int fd() const { return fd_; }
-  void close_now() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+
+  using Names = std::vector<std::pair<std::string, unsigned char>>;
+
+  // Reads the names that do not begin with ".", with their types, in
+  // listing order. Returns 0, or the error that made the listing fail.
+  int list(Names* names) {
+    listing_ = fdopendir(fd_);
+    if (!listing_) return errno;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = readdir(listing_);
+      if (!entry) break;
+      if (entry->d_name[0] != '.') names->emplace_back(entry->d_name, entry->d_type);
+    }
+    return errno;
   }
 
  private:
   int fd_;
+  DIR* listing_ = nullptr;
 };
 
 Status status_at(int dir_fd, const char* name) {
@@ -49,28 +66,7 @@ Status status_at(int dir_fd, const char* name) {
 
 bool ends_with(std::string_view name, std::string_view suffix) { return name.ends_with(suffix); }
 
-using Names = std::vector<std::pair<std::string, unsigned char>>;
-
-// Reads the names of the directory open as `fd` that do not begin with
-// ".", with their types, in listing order; closes `fd`. Returns 0, or the
-// error that made the listing fail.
-int list(int fd, Names* names) {
-  DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
-  if (!listing) {
-    int error = errno;
-    if (fd >= 0) close(fd);
-    return error;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(listing);
-    if (!entry) break;
-    if (entry->d_name[0] != '.') names->emplace_back(entry->d_name, entry->d_type);
-  }
-  int error = errno;
-  closedir(listing);
-  return error;
-}
+using Names = OpenDir::Names;
 
 // The outcome of a directory that could not be opened, with errno.
 template <typename Listing>
@@ -91,7 +87,7 @@ Level read_level(const std::string& dir) {
   out.known = fstat(level.fd(), &st) == 0;
   out.self = {st.st_dev, st.st_ino};
   Names names;
-  if (int error = list(dup(level.fd()), &names)) {
+  if (int error = level.list(&names)) {
     out.outcome = ListingOutcome::kFailed;
     out.error = error;
     return out;
@@ -131,7 +127,7 @@ ModuleDir read_module_dir(const std::string& dir) {
   if (level.fd() < 0) return unopened<ModuleDir>();
   ModuleDir out;
   Names names;
-  if (int error = list(dup(level.fd()), &names)) {
+  if (int error = level.list(&names)) {
     out.outcome = ListingOutcome::kFailed;
     out.error = error;
     return out;
