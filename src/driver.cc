@@ -152,6 +152,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
   CollectOptions collecting;
   collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // The listings come from a few readers ahead of the walk: more would
+  // only take cores from the scans.
+  collecting.readers = std::min(collecting.jobs, 4u);
   collecting.progress = options.quiet ? nullptr : stderr;
   // The default form alone has a scanner of its own; any other choice is
   // read by the scanner of several forms, with the chosen forms' readers.
@@ -161,7 +164,7 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   } else {
     collecting.rules = table.several;
     for (const CommentForm* form : chosen) readers.readers.push_back(form->reader);
-    collecting.readers = &readers;
+    collecting.form_readers = &readers;
   }
   collecting.warnings = stderr;
   // A missing Return: section is reported only when asked.
