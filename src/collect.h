@@ -22,6 +22,8 @@ struct CollectOptions {
   /// The scanner to run, and the forms' readers it takes.
   const ScanRules* rules = nullptr;
   const CReaders* form_readers = nullptr;
+  /// Every .c and .h file is read, not only those of modules.
+  bool every_file = false;
   /// Where the warnings about the sources go, as the merge takes them;
   /// none when null. `show` picks the ones printed (all when empty).
   std::FILE* warnings = nullptr;

@@ -163,7 +163,10 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     collecting.rules = chosen.front()->rules;
   } else {
     collecting.rules = table.several;
-    for (const CommentForm* form : chosen) readers.readers.push_back(form->reader);
+    for (const CommentForm* form : chosen) {
+      readers.readers.push_back(form->reader);
+      collecting.every_file = collecting.every_file || form->every_file;
+    }
     collecting.form_readers = &readers;
   }
   collecting.warnings = stderr;
@@ -177,6 +180,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.dir = options.output.value_or("");
   site.store.progress = options.quiet ? nullptr : stderr;
   site.store.mode = new_file_mode();
+  // Where every file counts, no page replaces another.
+  site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
   {
