@@ -3,6 +3,7 @@
 // pages, as HTML 4.01 Strict.
 #include "classic_theme.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "check.h"
@@ -156,17 +157,52 @@ class Renderer {
 
   // The text of the rendered comment forms: escaped, with their own
   // markup for code, emphasis, lists and references.
+  // Bytes from 0x80 up are written as character references, so that the
+  // pages, which name no character set, read the same everywhere: UTF-8
+  // as the characters it encodes, any other byte as U+FFFD.
   static void emit_escaped(std::string* out, std::string_view text) {
-    for (char c : text) {
+    while (!text.empty()) {
+      unsigned char c = static_cast<unsigned char>(text.front());
+      if (c >= 0x80) {
+        char32_t value = 0xFFFD;
+        size_t n = utf8_sequence(text, &value);
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#x%X;", unsigned(value));
+        *out += ref;
+        text.remove_prefix(n ? n : 1);
+        continue;
+      }
       switch (c) {
         case '&': *out += "&amp;"; break;
         case '<': *out += "&lt;"; break;
         case '>': *out += "&gt;"; break;
         case '"': *out += "&quot;"; break;
-        case '\0': break;
-        default: *out += c;
+        case 0: break;
+        default:
+          // Control bytes are no SGML characters.
+          if (c < 0x20 && c != '\n' && c != '\t') break;
+          *out += char(c);
       }
+      text.remove_prefix(1);
     }
+  }
+
+  // The length of the UTF-8 sequence at the start of `s` and its value, or
+  // 0 when it is none (overlong, a surrogate, past U+10FFFF).
+  static size_t utf8_sequence(std::string_view s, char32_t* value) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(0);
+    size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || n > s.size()) return 0;
+    char32_t v = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t i = 1; i < n; ++i) {
+      if ((byte(i) & 0xC0) != 0x80) return 0;
+      v = (v << 6) | (byte(i) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kLeast[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *value = v;
+    return n;
   }
 
   // Only these links leave the pages; any other is shown as text.
@@ -379,6 +415,18 @@ class Renderer {
   // anchor on the module page, then its summary line.
   void emit_object_entry(std::string* out, const DocNode& lib, const DocNode& mod,
                          const DocNode& obj) {
+    if (!written_as_html(obj)) {
+      out->append("<li><a href=\"");
+      emit_module_file(out, lib, mod);
+      out->push_back('#');
+      emit_escaped(out, anchor_name(obj));
+      out->append("\">");
+      emit_escaped(out, obj.name);
+      out->append("</a>\n");
+      emit_object_summary(out, obj);
+      out->append("</li>\n");
+      return;
+    }
     out->append("<li><a href=\"");
     emit_module_file(out, lib, mod);
     if (obj.name.front() != '#') out->push_back('#');
