@@ -1,0 +1,751 @@
+// modern_theme: the page frame, the entries and the lists of the modern
+// theme, and its A-Z index and search pages.
+#include "modern_theme.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "doc.h"
+#include "kivra_html.h"
+#include "modern_assets.h"
+#include "product.h"
+#include "search_index.h"
+
+namespace {
+
+// Descriptions of the tags that every object of a kind carries.
+struct KindTag {
+  std::string_view tag;
+  std::string_view text;
+};
+constexpr KindTag kKindTags[] = {
+    {"function", "Functions"},       {"type", "Data types such as typedefs"},
+    {"define", "Preprocessor defines"}, {"macro", "Preprocessor macros"},
+    {"global", "Global variables"},
+};
+
+// Appends `text` with the characters that markup gives a meaning escaped,
+// without zero bytes.
+void escape(std::string* out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out->append("&amp;"); break;
+      case '<': out->append("&lt;"); break;
+      case '>': out->append("&gt;"); break;
+      case '"': out->append("&quot;"); break;
+      case '\'': out->append("&#39;"); break;
+      case '\0': break;
+      default: out->push_back(c);
+    }
+  }
+}
+
+// A URL that a link may lead to: no script.
+bool safe_url(std::string_view url) {
+  std::string lower;
+  for (char c : url.substr(0, 16))
+    if (c != ' ' && c != '\t' && c != '\n') lower += char(std::tolower(static_cast<unsigned char>(c)));
+  return !lower.starts_with("javascript:") && !lower.starts_with("vbscript:") &&
+         !lower.starts_with("data:");
+}
+
+// The footer's time: `fixed` in UTC, otherwise now in local time.
+std::string footer_time(const std::optional<std::time_t>& fixed) {
+  std::time_t when = fixed ? *fixed : std::time(nullptr);
+  std::tm parts{};
+  if (!(fixed ? gmtime_r(&when, &parts) : localtime_r(&when, &parts)))
+    std::memset(&parts, 0, sizeof parts);
+  char buffer[64];
+  size_t n = std::strftime(buffer, sizeof buffer, fixed ? "%Y-%m-%d %H:%M:%S UTC" : "%Y-%m-%d %H:%M:%S",
+                           &parts);
+  return std::string(buffer, n);
+}
+
+// The summary line of a `kivra` entry as the author wrote it (markup), or
+// empty when its text has none.
+std::string_view kivra_summary(const DocEntry& entry) {
+  if (!entry.summary_line) return {};
+  for (const DocPart& part : entry.parts) {
+    if (part.kind != DocPart::Kind::kComment) continue;
+    std::string_view text = part.text;
+    if (text.starts_with('!')) text.remove_prefix(1);
+    return text.substr(0, text.find('\n'));
+  }
+  return {};
+}
+
+// Which page is rendered: where it lies, for the relative links.
+struct Where {
+  // "" for the pages in the output directory, "../" for those in kModernDir.
+  std::string_view up;
+  // The nav link the page is, for aria-current: "main", "tags", "az", "search" or "".
+  std::string_view current;
+};
+
+class Writer {
+ public:
+  Writer(const SiteInfo& site, const ModernIndex& index, Where where)
+      : site_(site), index_(index), where_(where) {}
+
+  std::string& out() { return out_; }
+
+  void open(std::string_view title, bool search_page) {
+    std::string project = project_name();
+    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    escape(&out_, title);
+    if (title != project) {
+      out_ += " \xe2\x80\x94 ";
+      escape(&out_, project);
+    }
+    out_ += "</title>\n<link rel=\"stylesheet\" href=\"";
+    asset("kivra.css");
+    out_ += "\">\n";
+    if (search_page) {
+      out_ += "<script src=\"";
+      asset("search-index.js");
+      out_ += "\" defer></script>\n";
+    }
+    out_ += "<script src=\"";
+    asset("kivra.js");
+    out_ += "\" defer></script>\n</head>\n<body>\n"
+            "<a class=\"skip\" href=\"#kivra-main\">Skip to the content</a>\n"
+            "<header class=\"site\"><div class=\"site-inner\">\n<a class=\"project\" href=\"";
+    top("kivra.htm");
+    out_ += "\">";
+    escape(&out_, project);
+    out_ += "</a>\n<nav aria-label=\"Site\"><ul>\n";
+    nav_link("main", "kivra.htm", false, "Main page");
+    nav_link("tags", "tags.htm", false, "Tags");
+    nav_link("az", "az.htm", true, "A\xe2\x80\x93Z index");
+    nav_link("search", "search.htm", true, "Search");
+    out_ += "</ul></nav>\n<form class=\"search\" role=\"search\" action=\"";
+    asset("az.htm");
+    out_ += "\" data-search=\"";
+    asset("search.htm");
+    out_ += "\">\n<label class=\"visually-hidden\" for=\"kivra-q\">Search the documented names</label>\n"
+            "<input id=\"kivra-q\" name=\"q\" type=\"search\" placeholder=\"Search names (press /)\" "
+            "autocomplete=\"off\" spellcheck=\"false\">\n</form>\n</div></header>\n"
+            "<main id=\"kivra-main\">\n";
+  }
+
+  std::string close() {
+    out_ += "</main>\n<footer class=\"foot\"><p>Generated by <a href=\"";
+    out_ += kHomePageUrl;
+    out_ += "\">KIVRA</a> ";
+    out_ += kFooterVersion;
+    out_ += " on ";
+    out_ += footer_time(site_.fixed_time);
+    out_ += "</p></footer>\n</body>\n</html>\n";
+    return std::move(out_);
+  }
+
+  // A link target to `file` in the output directory.
+  void top(std::string_view file) {
+    out_ += where_.up;
+    escape(&out_, file);
+  }
+  // A link target to `file` in kModernDir.
+  void asset(std::string_view file) {
+    if (where_.up.empty()) {
+      out_ += kModernDir;
+      out_ += '/';
+    }
+    out_ += file;
+  }
+
+  void object_href(const ObjectRef& ref) {
+    top(ref.file);
+    out_ += '#';
+    escape(&out_, ref.anchor);
+  }
+
+  // The texts that `node` holds (page texts or an object's entries),
+  // headings inside them at `level`.
+  void texts(const DocNode& node, int level) {
+    for (const auto& entry : node.entries)
+      if (entry) entry_text(*entry, level);
+  }
+
+  void entry_text(const DocEntry& entry, int level) {
+    if (entry.form == "kivra") {
+      out_ += "<div class=\"text text-kivra\">";
+      out_ += kivra_entry_html(entry, site_);
+      out_ += "</div>\n";
+      return;
+    }
+    out_ += "<div class=\"text\">\n";
+    if (!entry.title.empty()) {
+      heading(level, entry.title);
+    }
+    if (!entry.summary.empty()) {
+      out_ += "<p class=\"summary\">";
+      spans(entry.summary);
+      out_ += "</p>\n";
+    }
+    blocks(entry.description);
+    fields("Parameters", entry.params, level);
+    fields("Members", entry.members, level);
+    for (const DocSection& section : entry.sections) {
+      heading(level, section.title);
+      blocks(section.text);
+    }
+    if (!entry.pos.file.empty()) {
+      out_ += "<p class=\"src\"><a href=\"";
+      std::string href = site_.source_href ? site_.source_href(entry.pos.file) : entry.pos.file;
+      escape(&out_, href);
+      out_ += "\">";
+      escape(&out_, entry.pos.file);
+      if (entry.pos.line) out_ += ":" + std::to_string(entry.pos.line);
+      out_ += "</a></p>\n";
+    }
+    out_ += "</div>\n";
+  }
+
+  // The summary of a node for the lists, or nothing.
+  void summary_of(const DocNode& node) {
+    for (const auto& entry : node.entries) {
+      if (!entry) continue;
+      if (entry->form == "kivra") {
+        std::string_view line = kivra_summary(*entry);
+        if (line.empty()) return;
+        out_ += " <span class=\"summary\">";
+        out_ += line;
+        out_ += "</span>";
+      } else if (!entry->summary.empty()) {
+        out_ += " <span class=\"summary\">";
+        spans(entry->summary);
+        out_ += "</span>";
+      }
+      return;
+    }
+  }
+
+  // One object as an entry: the heading with its kind and permanent link,
+  // the declaration, the texts, the tags, and on pages other than its
+  // module page where it belongs.
+  void object_entry(const PlacedObject& placed, bool on_module_page) {
+    const DocNode& obj = *placed.object;
+    const ObjectRef* ref = index_.find(&obj);
+    out_ += "<li class=\"entry\"";
+    if (ref && on_module_page) {
+      out_ += " id=\"";
+      escape(&out_, ref->anchor);
+      out_ += '"';
+    }
+    out_ += ">\n";
+    if (!obj.name.empty()) {
+      std::string name = ref ? ref->name : declared_name(obj.name);
+      out_ += "<div class=\"entry-head\"><h3><code>";
+      escape(&out_, name);
+      out_ += "</code>";
+      std::string kind = ref ? ref->kind : object_kind(obj);
+      if (!kind.empty()) {
+        out_ += " <span class=\"kind\">";
+        escape(&out_, kind);
+        out_ += "</span>";
+      }
+      out_ += "</h3>";
+      if (ref) {
+        out_ += "<a class=\"permalink\" href=\"";
+        if (on_module_page) {
+          out_ += '#';
+          escape(&out_, ref->anchor);
+        } else {
+          object_href(*ref);
+        }
+        out_ += "\" aria-label=\"Permanent link to ";
+        escape(&out_, name);
+        out_ += "\">#</a>";
+      }
+      out_ += "</div>\n<pre class=\"decl\"><code>";
+      escape(&out_, declaration(obj));
+      out_ += "</code></pre>\n";
+    }
+    texts(obj, 4);
+    if (!on_module_page && placed.module) {
+      out_ += "<p class=\"where\">In module ";
+      page_link(placed.module);
+      if (placed.library && !placed.library->name.empty()) {
+        out_ += " of library ";
+        page_link(placed.library);
+      }
+      out_ += "</p>\n";
+    }
+    tags(obj);
+    out_ += "</li>\n";
+  }
+
+  // A link to the page of a library or module node, or its name alone.
+  void page_link(const DocNode* node) {
+    const std::string* file = index_.page_file(node);
+    if (file) {
+      out_ += "<a href=\"";
+      top(*file);
+      out_ += "\">";
+    }
+    escape(&out_, node->name);
+    if (file) out_ += "</a>";
+  }
+
+  // A list item that links to an object, with its kind and summary.
+  void object_item(const ObjectRef& ref) {
+    out_ += "<li><a href=\"";
+    object_href(ref);
+    out_ += "\"><code>";
+    escape(&out_, ref.name);
+    out_ += "</code></a>";
+    if (!ref.kind.empty()) {
+      out_ += " <span class=\"kind\">";
+      escape(&out_, ref.kind);
+      out_ += "</span>";
+    }
+    summary_of(*ref.object);
+    out_ += "</li>\n";
+  }
+
+  // A list item that links to the page of a library or module.
+  void node_item(const DocNode& node) {
+    out_ += "<li>";
+    page_link(&node);
+    summary_of(node);
+    out_ += "</li>\n";
+  }
+
+  void heading(int level, std::string_view text) {
+    std::string tag = "h" + std::to_string(std::clamp(level, 1, 6));
+    out_ += "<" + tag + ">";
+    escape(&out_, text);
+    out_ += "</" + tag + ">\n";
+  }
+
+  std::string project_name() const {
+    if (!site_.title.empty()) return site_.title;
+    return "kivra";
+  }
+
+ private:
+  void nav_link(std::string_view key, std::string_view file, bool own, std::string_view text) {
+    out_ += "<li><a href=\"";
+    if (own) {
+      asset(file);
+    } else {
+      top(file);
+    }
+    out_ += '"';
+    if (where_.current == key) out_ += " aria-current=\"page\"";
+    out_ += '>';
+    out_ += text;
+    out_ += "</a></li>\n";
+  }
+
+  std::string_view declaration(const DocNode& obj) {
+    for (const auto& entry : obj.entries)
+      if (entry && entry->form != "kivra" && !entry->decl.empty()) return entry->decl;
+    return obj.name;
+  }
+
+  void tags(const DocNode& obj) {
+    bool any = false;
+    for (const std::string& tag : obj.tags.names()) {
+      if (!index_.tag_has_page(tag)) continue;
+      out_ += any ? "" : "<ul class=\"tags\" aria-label=\"Tags\">";
+      any = true;
+      out_ += "<li><a href=\"";
+      top(tag + ".htm");
+      out_ += "\">";
+      escape(&out_, tag);
+      out_ += "</a></li>";
+    }
+    if (any) out_ += "</ul>\n";
+  }
+
+  void spans(const DocSpans& spans) {
+    for (const DocSpan& s : spans) {
+      switch (s.kind) {
+        case DocSpan::Kind::kText:
+          escape(&out_, s.text);
+          break;
+        case DocSpan::Kind::kCode:
+          out_ += "<code>";
+          escape(&out_, s.text);
+          out_ += "</code>";
+          break;
+        case DocSpan::Kind::kEmphasis:
+          out_ += "<em>";
+          escape(&out_, s.text);
+          out_ += "</em>";
+          break;
+        case DocSpan::Kind::kStrong:
+          out_ += "<strong>";
+          escape(&out_, s.text);
+          out_ += "</strong>";
+          break;
+        case DocSpan::Kind::kRef: {
+          const ObjectRef* ref = index_.find_name(s.target.empty() ? s.text : s.target);
+          if (ref) {
+            out_ += "<a href=\"";
+            object_href(*ref);
+            out_ += "\">";
+          }
+          out_ += "<code>";
+          escape(&out_, s.text);
+          out_ += "</code>";
+          if (ref) out_ += "</a>";
+          break;
+        }
+        case DocSpan::Kind::kLink:
+          if (!safe_url(s.target)) {
+            escape(&out_, s.text);
+            break;
+          }
+          out_ += "<a href=\"";
+          escape(&out_, s.target);
+          out_ += "\">";
+          escape(&out_, s.text.empty() ? s.target : s.text);
+          out_ += "</a>";
+          break;
+      }
+    }
+  }
+
+  void blocks(const DocText& text) {
+    for (const DocBlock& b : text) {
+      switch (b.kind) {
+        case DocBlock::Kind::kParagraph:
+          out_ += "<p>";
+          spans(b.spans);
+          out_ += "</p>\n";
+          break;
+        case DocBlock::Kind::kBulletList:
+        case DocBlock::Kind::kNumberedList: {
+          const char* tag = b.kind == DocBlock::Kind::kBulletList ? "ul" : "ol";
+          out_ += "<";
+          out_ += tag;
+          out_ += ">\n";
+          for (const DocSpans& item : b.items) {
+            out_ += "<li>";
+            spans(item);
+            out_ += "</li>\n";
+          }
+          out_ += "</";
+          out_ += tag;
+          out_ += ">\n";
+          break;
+        }
+        case DocBlock::Kind::kCode:
+          out_ += "<pre><code>";
+          escape(&out_, b.code);
+          out_ += "</code></pre>\n";
+          break;
+      }
+    }
+  }
+
+  void fields(std::string_view title, const std::vector<DocField>& list, int level) {
+    if (list.empty()) return;
+    heading(level, title);
+    out_ += "<dl class=\"fields\">\n";
+    for (const DocField& f : list) {
+      out_ += "<dt><code>";
+      escape(&out_, f.name);
+      out_ += "</code>";
+      if (!f.direction.empty()) {
+        out_ += " <span class=\"dir\">[";
+        escape(&out_, f.direction);
+        out_ += "]</span>";
+      }
+      out_ += "</dt>\n<dd>";
+      if (f.text.empty()) out_ += "\xe2\x80\x94";
+      blocks(f.text);
+      out_ += "</dd>\n";
+    }
+    out_ += "</dl>\n";
+  }
+
+  const SiteInfo& site_;
+  const ModernIndex& index_;
+  Where where_;
+  std::string out_;
+};
+
+// The planned pages of `kind` that no later page replaces.
+std::vector<const PlannedPage*> lasting_pages(const SitePlan& plan, PageKind kind) {
+  std::vector<bool> replaced(plan.pages.size(), false);
+  for (const PlannedPage& page : plan.pages)
+    if (page.replaces != kNoPage && page.replaces < replaced.size()) replaced[page.replaces] = true;
+  std::vector<const PlannedPage*> pages;
+  for (size_t i = 0; i < plan.pages.size(); ++i)
+    if (plan.pages[i].kind == kind && !replaced[i]) pages.push_back(&plan.pages[i]);
+  return pages;
+}
+
+void tag_list(Writer* w, const SitePlan& plan) {
+  std::string& out = w->out();
+  out += "<ul class=\"links\">\n";
+  for (const PlannedPage* page : lasting_pages(plan, PageKind::kTag)) {
+    out += "<li><a href=\"";
+    w->top(page->file);
+    out += "\">";
+    escape(&out, page->name);
+    out += "</a>";
+    for (const KindTag& k : kKindTags)
+      if (k.tag == page->name) {
+        out += " <span class=\"summary\">";
+        out += k.text;
+        out += "</span>";
+      }
+    size_t n = page->objects.size();
+    out += " <span class=\"count\">(" + std::to_string(n) + (n == 1 ? " object)" : " objects)") +
+           "</span></li>\n";
+  }
+  out += "</ul>\n";
+}
+
+void objects_of(Writer* w, const ModernIndex& index, const DocNode& lib) {
+  for (const auto& mod : lib.children)
+    for (const auto& obj : mod->children)
+      if (const ObjectRef* ref = index.find(obj.get())) w->object_item(*ref);
+}
+
+void render_tag_index(Writer* w, const PlannedPage&, const SiteInfo& site) {
+  w->heading(1, "Tags");
+  tag_list(w, *site.plan);
+}
+
+void render_tag(Writer* w, const PlannedPage& page) {
+  std::string& out = w->out();
+  out += "<p class=\"kind\">Tag</p>\n";
+  w->heading(1, page.name);
+  size_t n = page.objects.size();
+  w->heading(2, std::to_string(n) + (n == 1 ? " object" : " objects"));
+  if (n == 0) {
+    out += "<p>No object carries this tag.</p>\n";
+    return;
+  }
+  out += "<ul class=\"entries\">\n";
+  // The objects tagged _top_ head the page.
+  for (bool top : {true, false})
+    for (const PlacedObject& p : page.objects)
+      if (p.object->tags.contains("_top_") == top) w->object_entry(p, false);
+  out += "</ul>\n";
+}
+
+void render_module(Writer* w, const PlannedPage& page) {
+  std::string& out = w->out();
+  const DocNode& mod = *page.module;
+  out += "<p class=\"kind\">Module</p>\n";
+  w->heading(1, mod.name);
+  if (page.library && !page.library->name.empty()) {
+    out += "<p class=\"where\">Part of the ";
+    w->page_link(page.library);
+    out += " library.</p>\n";
+  }
+  w->texts(mod, 2);
+  w->heading(2, "Documented objects");
+  out += "<ul class=\"entries\">\n";
+  for (const auto& obj : mod.children)
+    if (!obj->name.empty()) w->object_entry({page.library, &mod, obj.get()}, true);
+  out += "</ul>\n";
+}
+
+void render_library(Writer* w, const PlannedPage& page, const ModernIndex& index) {
+  std::string& out = w->out();
+  const DocNode& lib = *page.library;
+  out += "<p class=\"kind\">Library</p>\n";
+  w->heading(1, lib.name);
+  w->texts(lib, 2);
+  w->heading(2, "Modules");
+  out += "<ul class=\"links\">\n";
+  for (const auto& mod : lib.children)
+    if (index.page_file(mod.get())) w->node_item(*mod);
+  out += "</ul>\n";
+  w->heading(2, "Documented objects");
+  out += "<ul class=\"links\">\n";
+  objects_of(w, index, lib);
+  out += "</ul>\n";
+}
+
+void render_main(Writer* w, const SiteInfo& site, const ModernIndex& index) {
+  std::string& out = w->out();
+  const RunModel& model = *site.model;
+  w->heading(1, w->project_name());
+  w->texts(model.root, 2);
+  auto libraries = lasting_pages(*site.plan, PageKind::kLibrary);
+  if (!libraries.empty()) {
+    w->heading(2, "Libraries");
+    out += "<ul class=\"links\">\n";
+    for (const PlannedPage* page : libraries) w->node_item(*page->library);
+    out += "</ul>\n";
+  }
+  w->heading(2, "Tags");
+  tag_list(w, *site.plan);
+  w->heading(2, "Modules");
+  out += "<ul class=\"links\">\n";
+  for (const PlannedPage* page : lasting_pages(*site.plan, PageKind::kModule)) {
+    out += "<li><a href=\"";
+    w->top(page->file);
+    out += "\">";
+    escape(&out, page->module->name);
+    out += "</a>";
+    if (page->library && !page->library->name.empty()) {
+      out += " <span class=\"where\">(library ";
+      escape(&out, page->library->name);
+      out += ")</span>";
+    }
+    w->summary_of(*page->module);
+    out += "</li>\n";
+  }
+  out += "</ul>\n";
+  w->heading(2, "Documented objects");
+  out += "<p>All ";
+  out += std::to_string(index.objects().size());
+  out += " documented objects, by name: the <a href=\"";
+  w->asset("az.htm");
+  out += "\">A\xe2\x80\x93Z index</a>. In the order of the sources:</p>\n<ul class=\"links\">\n";
+  for (const auto& lib : model.root.children) objects_of(w, index, *lib);
+  out += "</ul>\n";
+}
+
+// The group of a name in the A-Z index: its first letter in upper case,
+// "_" for a name that begins with an underscore, "#" for any other.
+char az_group(std::string_view name) {
+  unsigned char c = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+  if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return char(c);
+  return c == '_' ? '_' : '#';
+}
+
+std::string lower(std::string_view s) {
+  std::string l(s);
+  for (char& c : l)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return l;
+}
+
+std::string az_page(const SiteInfo& site, const ModernIndex& index) {
+  Writer w(site, index, {"../", "az"});
+  w.open("A\xe2\x80\x93Z index", false);
+  std::string& out = w.out();
+  w.heading(1, "A\xe2\x80\x93Z index");
+  const std::vector<ObjectRef>& objects = index.objects();
+  struct Item {
+    char group;
+    std::string key;
+    size_t at;
+  };
+  std::vector<Item> items;
+  items.reserve(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i)
+    items.push_back({az_group(objects[i].name), lower(objects[i].name), i});
+  auto group_order = [](char g) { return g == '#' ? 2 : g == '_' ? 1 : 0; };
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.group != b.group) {
+      if (group_order(a.group) != group_order(b.group)) return group_order(a.group) < group_order(b.group);
+      return a.group < b.group;
+    }
+    if (a.key != b.key) return a.key < b.key;
+    return objects[a.at].name < objects[b.at].name;
+  });
+  out += "<p>" + std::to_string(objects.size()) +
+         (objects.size() == 1 ? " documented object" : " documented objects") +
+         ", grouped by the first letter of the name.</p>\n";
+  if (items.empty()) return w.close();
+  auto group_id = [](char g) {
+    return std::string("letter-") + (g == '_' ? "underscore" : g == '#' ? "other" : std::string(1, g));
+  };
+  out += "<nav aria-label=\"Letters\"><ul class=\"letters\">\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && items[i].group == items[i - 1].group) continue;
+    out += "<li><a href=\"#" + group_id(items[i].group) + "\">";
+    escape(&out, std::string(1, items[i].group));
+    out += "</a></li>\n";
+  }
+  out += "</ul></nav>\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || items[i].group != items[i - 1].group) {
+      if (i > 0) out += "</ul></section>\n";
+      std::string id = group_id(items[i].group);
+      out += "<section aria-labelledby=\"" + id + "\"><h2 id=\"" + id + "\">";
+      escape(&out, std::string(1, items[i].group));
+      out += "</h2>\n<ul class=\"az\">\n";
+    }
+    const ObjectRef& ref = objects[items[i].at];
+    out += "<li><a href=\"";
+    w.object_href(ref);
+    out += "\"><code>";
+    escape(&out, ref.name);
+    out += "</code></a>";
+    if (!ref.kind.empty()) {
+      out += " <span class=\"kind\">";
+      escape(&out, ref.kind);
+      out += "</span>";
+    }
+    out += " <span class=\"where\">in module ";
+    escape(&out, ref.module->name);
+    if (ref.library && !ref.library->name.empty()) {
+      out += " (library ";
+      escape(&out, ref.library->name);
+      out += ")";
+    }
+    out += "</span></li>\n";
+  }
+  out += "</ul></section>\n";
+  return w.close();
+}
+
+std::string search_page(const SiteInfo& site, const ModernIndex& index) {
+  Writer w(site, index, {"../", "search"});
+  w.open("Search", true);
+  std::string& out = w.out();
+  w.heading(1, "Search");
+  out += "<p id=\"kivra-status\" role=\"status\">Type a name into the search box.</p>\n"
+         "<noscript><p>Search needs JavaScript. The <a href=\"az.htm\">A\xe2\x80\x93Z index</a> "
+         "lists every documented name.</p></noscript>\n"
+         "<p class=\"where\">The exact name comes first, then the names that start with the "
+         "text, then those that contain it. Press <kbd>/</kbd> to search, the arrow keys to "
+         "move through the results.</p>\n"
+         "<ol id=\"kivra-results\" class=\"results\" data-base=\"../\"></ol>\n";
+  return w.close();
+}
+
+}  // namespace
+
+const ModernIndex& ModernTheme::index(const SiteInfo& site) const {
+  std::call_once(index_once_, [&] { index_ = std::make_unique<ModernIndex>(*site.model, *site.plan); });
+  return *index_;
+}
+
+std::string ModernTheme::render(const PlannedPage& page, const SiteInfo& site) const {
+  const ModernIndex& idx = index(site);
+  std::string_view current = page.kind == PageKind::kMain       ? "main"
+                             : page.kind == PageKind::kTagIndex ? "tags"
+                                                                : "";
+  Writer w(site, idx, {"", current});
+  std::string title = page.kind == PageKind::kMain ? w.project_name() : page.name;
+  w.open(title, false);
+  switch (page.kind) {
+    case PageKind::kTagIndex: render_tag_index(&w, page, site); break;
+    case PageKind::kTag: render_tag(&w, page); break;
+    case PageKind::kModule: render_module(&w, page); break;
+    case PageKind::kLibrary: render_library(&w, page, idx); break;
+    case PageKind::kMain: render_main(&w, site, idx); break;
+  }
+  return w.close();
+}
+
+std::vector<ThemeFile> ModernTheme::files(const SiteInfo& site) const {
+  const ModernIndex& idx = index(site);
+  const std::string dir = std::string(kModernDir) + "/";
+  return {
+      {dir + "kivra.css", std::string(kModernCss)},
+      {dir + "kivra.js", std::string(kModernJs)},
+      {dir + "search-index.js", search_index_script(idx)},
+      {dir + "az.htm", az_page(site, idx)},
+      {dir + "search.htm", search_page(site, idx)},
+  };
+}
