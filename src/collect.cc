@@ -129,9 +129,7 @@ class Pipeline : public WalkSink {
       if (Slot* s = claim()) {
         // The slot stays in place until the merge has taken its result.
         lock.unlock();
-        const std::string& path = s->step.text;
-        std::string link = source_link(options_.link ? options_.link(path) : path, path);
-        ScanResult result = scanner.scan(path, link);
+        ScanResult result = scanner.scan(s->step.text);
         lock.lock();
         s->result = std::move(result);
         s->done = true;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,10 +16,7 @@ struct CollectOptions {
   /// Where the progress lines go ("module: ", "file: "); none when null.
   std::FILE* progress = stderr;
   /// The scanner to run.
-  const ScanRules* rules = &kivra_rules;
-  /// The source link of a file from its path as shown; the path itself
-  /// when empty.
-  std::function<std::string(const std::string& path)> link;
+  const ScanRules* rules = nullptr;
 };
 
 /// Walks the tree from `root`, scans its module files and files what they

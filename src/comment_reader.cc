@@ -103,9 +103,10 @@ void skip_white(ScanContext& ctx) {
 
 }  // namespace
 
-void read_doc_comment(ScanContext& ctx, std::string* target) {
+std::string read_doc_comment(ScanContext& ctx) {
   skip_white(ctx);
-  if (!target->empty()) target->append("\n<p>");
+  std::string body;
+  std::string* target = &body;
   // A "*" whose next byte has not been seen yet: it ends the body when a
   // "/" follows, and is copied otherwise.
   bool star = false;
@@ -156,8 +157,7 @@ void read_doc_comment(ScanContext& ctx, std::string* target) {
     scan_skip(ctx, at);
     if (closed) break;
   }
-  // Also after a comment that the end of the file cut off.
-  target->append(ctx.source_link);
+  return body;
 }
 
 void read_tag_word(ScanContext& ctx, std::string* word) {

@@ -7,10 +7,9 @@
 #include "scan_context.h"
 
 /// Reads a documentation comment body up to its closing "*/" (or the end
-/// of the input) and appends it, less its zero bytes, then the source link
-/// to `target`; "\n<p>" goes first when `target` is not empty. The white
+/// of the input) and returns it as written, less its zero bytes. The white
 /// space before the body is dropped.
-void read_doc_comment(ScanContext& ctx, std::string* target);
+std::string read_doc_comment(ScanContext& ctx);
 /// Appends the bytes up to the next blank, tab or newline to `word`; that
 /// byte stays in the input.
 void read_tag_word(ScanContext& ctx, std::string* word);

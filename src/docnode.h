@@ -7,14 +7,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "doc.h"
 #include "tags.h"
 
 /// A node of the documentation tree. The root's children are the
 /// libraries, theirs the modules, theirs the documented objects.
 struct DocNode {
   std::string name;  // library name, module name or normalised declaration
-  std::string docs;  // documentation text (HTML)
   TagList tags;      // tags of an object node
+  /// An object node: the entries that document it, in the order they came
+  /// (comments with one declaration document one object). The root, a
+  /// library or a module: the texts routed to its page.
+  std::vector<std::shared_ptr<const DocEntry>> entries;
   /// The children in the order in which they were added.
   std::vector<std::unique_ptr<DocNode>> children;
   /// The children that were added by name, by name. Keys view the names of

@@ -15,9 +15,10 @@
 #include <thread>
 
 #include "collect.h"
+#include "json_out.h"
 #include "options.h"
-#include "pages.h"
 #include "product.h"
+#include "site.h"
 #include "source_links.h"
 
 namespace {
@@ -102,7 +103,7 @@ int fail(const RunError& error) {
 
 }  // namespace
 
-int kivra_main(int argc, char** argv) {
+int kivra_main(int argc, char** argv, std::span<const CommentForm> forms) {
   Options options;
   if (auto wrong = parse_options(argc, argv, &options)) {
     std::fprintf(stderr, "kivra: %s\nTry 'kivra --help'.\n", wrong->c_str());
@@ -125,24 +126,35 @@ int kivra_main(int argc, char** argv) {
   if (options.output)
     if (auto error = make_output_dir(*options.output)) return fail(*error);
 
-  print_banner();
+  // The banner is progress too; the model as JSON on standard output
+  // takes its place.
+  const bool json_to_stdout = options.json && *options.json == "-";
+  if (!options.quiet && !json_to_stdout) print_banner();
 
   SourceLinks links;
   if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
   CollectOptions collecting;
   collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   collecting.progress = options.quiet ? nullptr : stderr;
-  collecting.link = [&links](const std::string& path) { return links.href(path); };
+  collecting.rules = forms.front().rules;
 
   RunModel model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);
 
-  PageSettings settings;
-  settings.dir = options.output.value_or("");
-  settings.progress = options.quiet ? nullptr : stderr;
-  settings.fixed_time = when;
-  PageWriter pages(settings);
-  for (auto write : {write_tag_pages, write_module_pages, write_library_pages, write_main_page})
-    if (auto error = write(model, pages)) return fail(*error);
+  SiteOptions site;
+  site.store.dir = options.output.value_or("");
+  site.store.progress = options.quiet ? nullptr : stderr;
+  site.store.mode = new_file_mode();
+  site.info.source_href = [&links](const std::string& path) { return links.href(path); };
+  site.info.fixed_time = when;
+  {
+    // A page being stored when a signal ends the run leaves no temporary
+    // file behind.
+    PendingPageCleanup cleanup;
+    std::unique_ptr<Theme> theme = make_theme("classic");
+    if (auto error = write_site(model, *theme, site)) return fail(*error);
+  }
+  if (options.json)
+    if (auto error = write_json(model, *options.json)) return fail(*error);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "comment_forms.h"
 #include "driver.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
   // the run waits for a scan. Every exit flushes them.
   std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   try {
-    return kivra_main(argc, argv);
+    return kivra_main(argc, argv, comment_forms());
   } catch (const std::bad_alloc&) {
     std::fputs("kivra: out of memory\n", stderr);
     return 1;

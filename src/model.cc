@@ -2,6 +2,8 @@
 // texts to the main, library and module pages.
 #include "model.h"
 
+#include "vocabulary.h"
+
 namespace {
 
 // The nodes of the file's library and module, found when first needed, so
@@ -28,42 +30,36 @@ class FileTarget {
   DocNode* module_ = nullptr;
 };
 
-void append_page_docs(DocNode* node, const std::string& text) {
-  if (!node->docs.empty()) node->docs += "\n<p>\n";
-  node->docs += text;
-}
-
-// Appends `text` to the main, library and module page docs that the tags
-// name ("mainpage", "library", "module"), in this order.
-template <typename HasTag>
-void add_page_docs(RunModel* model, FileTarget* target, HasTag has_tag, const std::string& text) {
-  if (has_tag("mainpage")) append_page_docs(&model->root, text);
-  if (has_tag("library")) append_page_docs(target->library(), text);
-  if (has_tag("module")) append_page_docs(target->module(), text);
+// Routes `entry` onto the main, library and module pages that its tags
+// name, in this order.
+void add_page_docs(RunModel* model, FileTarget* target, const TagList& tags,
+                   const std::shared_ptr<const DocEntry>& entry) {
+  if (tags.contains(kMainPageTag)) model->root.entries.push_back(entry);
+  if (tags.contains(kLibraryTag)) target->library()->entries.push_back(entry);
+  if (tags.contains(kModuleTag)) target->module()->entries.push_back(entry);
 }
 
 void file_entity(RunModel* model, FileTarget* target, const ScanEvent& e) {
   DocNode* module = target->module();
-  DocNode* node = e.decl.empty() ? add_unnamed_child(module) : find_or_add_child(module, e.decl);
-  if (!node->docs.empty()) node->docs += "<br>\n";
-  node->docs += e.text;
-  for (const std::string& tag : e.tags) node->tags.add(tag);
-  for (const std::string& tag : e.tags) model->all_tags.add(tag);
-  auto has_tag = [&e](std::string_view name) {
-    for (const std::string& tag : e.tags)
-      if (tag == name) return true;
-    return false;
-  };
-  add_page_docs(model, target, has_tag, e.text);
+  const DocEntry& entry = *e.entry;
+  DocNode* node =
+      entry.name.empty() ? add_unnamed_child(module) : find_or_add_child(module, entry.name);
+  node->entries.push_back(e.entry);
+  TagList tags;
+  for (const std::string& tag : entry.tags) {
+    node->tags.add(tag);
+    model->all_tags.add(tag);
+    tags.add(tag);
+  }
+  add_page_docs(model, target, tags, e.entry);
 }
 
 void file_comment(RunModel* model, FileTarget* target, const ScanEvent& e) {
   DocNode* node = add_unnamed_child(target->module());
-  node->docs = e.text;
-  for (const std::string& tag : e.tags) node->tags.add(tag);
-  for (const std::string& tag : e.tags) model->all_tags.add(tag);
-  auto has_tag = [node](std::string_view name) { return node->tags.contains(name); };
-  add_page_docs(model, target, has_tag, node->docs);
+  node->entries.push_back(e.entry);
+  for (const std::string& tag : e.entry->tags) node->tags.add(tag);
+  for (const std::string& tag : e.entry->tags) model->all_tags.add(tag);
+  add_page_docs(model, target, node->tags, e.entry);
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ void file_record(RunModel* model, std::string_view libname, std::string_view mod
   for (const ScanEvent& e : record) {
     switch (e.kind) {
       case ScanEvent::Kind::kRunTag:
-        for (const std::string& tag : e.tags) model->all_tags.add(tag);
+        model->all_tags.add(e.tag);
         break;
       case ScanEvent::Kind::kEntity:
         file_entity(model, &target, e);

@@ -14,8 +14,12 @@ const char* const kUsageText =
     "\n"
     "  -o, --output=DIR  write the pages into DIR, made if missing (by default\n"
     "                    the current directory)\n"
-    "  -q, --quiet       print no progress lines, only warnings and errors\n"
+    "  -q, --quiet       print no banner and no progress lines, only warnings and\n"
+    "                    errors\n"
     "  -j, --jobs=N      scan with N threads (by default one per hardware thread)\n"
+    "      --json=FILE   also write every documented object and page text as\n"
+    "                    JSON into FILE (- for standard output, instead of the\n"
+    "                    banner)\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -36,12 +40,13 @@ const char* const kUsageText =
 
 namespace {
 
-enum LongOnly { kVersion = 256 };
+enum LongOnly { kVersion = 256, kJson };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'}, {"quiet", no_argument, nullptr, 'q'},
-    {"jobs", required_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0},
+    {"jobs", required_argument, nullptr, 'j'},   {"json", required_argument, nullptr, kJson},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The long option that `arg` ("--name" or "--name=value") names.
@@ -74,6 +79,9 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
         break;
       case 'q':
         options->quiet = true;
+        break;
+      case kJson:
+        options->json = optarg;
         break;
       case 'j': {
         char* end = nullptr;

@@ -16,6 +16,8 @@ struct Options {
   bool quiet = false;
   /// Worker threads; 0 for one per hardware thread.
   unsigned jobs = 0;
+  /// Where the model goes as JSON ("-": standard output); nowhere when unset.
+  std::optional<std::string> json;
 };
 
 /// Most worker threads that -j accepts.

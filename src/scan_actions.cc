@@ -2,10 +2,12 @@
 // text that declarations are made of.
 #include "scan_actions.h"
 
+#include <memory>
 #include <string>
 
 #include "comment_reader.h"
 #include "declaration.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -19,29 +21,42 @@ bool is_tag_char(unsigned char c) { return is_ident_char(c) || c == ','; }
 // it there already.
 void record_run_tag(ScanContext& ctx, std::string_view name) {
   if (!ctx.run_tags.add(name)) return;
-  ctx.record.push_back({ScanEvent::Kind::kRunTag, {}, {}, {std::string(name)}});
+  ctx.record.push_back({ScanEvent::Kind::kRunTag, std::string(name), nullptr});
 }
 
 void note_run_tags(ScanContext& ctx, const std::vector<std::string>& names) {
   for (const std::string& name : names) ctx.run_tags.add(name);
 }
 
-// Files `text` as a new unnamed object with the tags of the tag text
-// `tag_names`.
-void commit_comment(ScanContext& ctx, std::string text, std::string_view tag_names) {
-  trim_white(&text);
-  ScanEvent e{ScanEvent::Kind::kComment, {}, std::move(text), {}};
-  TagList tags;
-  tags.add_text(tag_names);
-  e.tags = tags.names();
-  note_run_tags(ctx, e.tags);
-  ctx.record.push_back(std::move(e));
+// An entry of this file's form, beginning at `line`.
+std::shared_ptr<DocEntry> new_entry(ScanContext& ctx, unsigned line) {
+  auto entry = std::make_shared<DocEntry>();
+  entry->form = "kivra";
+  entry->pos = {ctx.path, line};
+  return entry;
 }
 
-void start_member_entry(ScanContext& ctx) {
-  std::string& docs = ctx.pending.docs;
-  if (!docs.empty()) docs += "<p>";
-  docs += "member: <b>";
+// Whether a text made of `parts` opens with the "!" of a summary line: its
+// first byte that is not white space, once the pieces are joined.
+bool opens_summary_line(const std::vector<DocPart>& parts) {
+  if (parts.empty() || parts.front().kind == DocPart::Kind::kMember) return false;
+  for (char c : parts.front().text)
+    if (!is_white(static_cast<unsigned char>(c))) return c == '!';
+  return false;
+}
+
+// Files the comment `body` that began at `line` as a new unnamed object
+// with the tags of the tag text `tag_names`.
+void commit_comment(ScanContext& ctx, const std::string& body, std::string_view tag_names,
+                    unsigned line) {
+  auto entry = new_entry(ctx, line);
+  entry->parts.push_back({DocPart::Kind::kTagged, body, {}, line});
+  entry->summary_line = opens_summary_line(entry->parts);
+  TagList tags;
+  tags.add_text(tag_names);
+  entry->tags = tags.names();
+  note_run_tags(ctx, entry->tags);
+  ctx.record.push_back({ScanEvent::Kind::kComment, {}, std::move(entry)});
 }
 
 // The comment of a member entry: the tag word written directly after the
@@ -54,16 +69,16 @@ struct MemberComment {
 MemberComment read_member_comment(ScanContext& ctx) {
   MemberComment c;
   read_tag_word(ctx, &c.word);
-  read_doc_comment(ctx, &c.body);
+  c.body = read_doc_comment(ctx);
   return c;
 }
 
-// Ends a member entry with the comment's body; a comment whose opener
-// named tags is also filed on its own.
-void finish_member_entry(ScanContext& ctx, const MemberComment& c) {
-  ctx.pending.docs += "</b> ";
-  ctx.pending.docs += c.body;
-  if (!c.word.empty()) commit_comment(ctx, c.body, c.word);
+// Adds a member entry of the member text `member` with the comment's body;
+// a comment whose opener named tags is also filed on its own.
+void add_member_entry(ScanContext& ctx, std::string member, const MemberComment& c,
+                      unsigned line) {
+  ctx.pending.parts.push_back({DocPart::Kind::kMember, c.body, std::move(member), line});
+  if (!c.word.empty()) commit_comment(ctx, c.body, c.word, line);
 }
 
 }  // namespace
@@ -83,18 +98,27 @@ void tag_entity(ScanContext& ctx, std::string_view names) {
   });
 }
 
+void doc_comment(ScanContext& ctx, unsigned line) {
+  ctx.pending.parts.push_back({DocPart::Kind::kComment, read_doc_comment(ctx), {}, line});
+}
+
 void commit_entity(ScanContext& ctx) {
   PendingEntity& p = ctx.pending;
-  trim_white(&p.docs);
-  if (!p.docs.empty()) {
+  if (!p.parts.empty()) {
     trim_white(&p.decl);
     normalise_declaration(&p.decl);
-    ScanEvent e{ScanEvent::Kind::kEntity, std::move(p.decl), std::move(p.docs), p.tags.names()};
-    note_run_tags(ctx, e.tags);
-    ctx.record.push_back(std::move(e));
+    auto entry = new_entry(ctx, p.parts.front().line);
+    entry->kind = std::string(kind_of_tags(p.tags.names()));
+    entry->name = p.decl;
+    entry->decl = std::move(p.decl);
+    entry->tags = p.tags.names();
+    entry->summary_line = opens_summary_line(p.parts);
+    entry->parts = std::move(p.parts);
+    note_run_tags(ctx, entry->tags);
+    ctx.record.push_back({ScanEvent::Kind::kEntity, {}, std::move(entry)});
   }
   p.decl.clear();
-  p.docs.clear();
+  p.parts.clear();
   p.tags.clear();
 }
 
@@ -139,29 +163,26 @@ size_t last_line_start(std::string_view match) {
   return newline == 0 || newline == std::string_view::npos ? match.size() : newline;
 }
 
-void member_entry_comment_first(ScanContext& ctx) {
+void member_entry_comment_first(ScanContext& ctx, unsigned line) {
   MemberComment c = read_member_comment(ctx);
-  start_member_entry(ctx);
+  std::string member;
   // The braces the text leaves open are the body's.
-  ctx.brace_depth += read_member_text(ctx, &ctx.pending.docs, ctx.enum_body);
-  finish_member_entry(ctx, c);
+  ctx.brace_depth += read_member_text(ctx, &member, ctx.enum_body);
+  add_member_entry(ctx, std::move(member), c, line);
 }
 
-void member_entry_decl_first(ScanContext& ctx, std::string_view match) {
+void member_entry_decl_first(ScanContext& ctx, std::string_view match, unsigned line) {
   // Reading the comment moves the scanner past the match: keep the member
   // declaration first.
-  std::string decl(match.substr(0, match.find(';')));
+  std::string member;
+  append_source_bytes(&member, match.substr(0, match.find(';')));
   MemberComment c = read_member_comment(ctx);
-  start_member_entry(ctx);
-  append_source_bytes(&ctx.pending.docs, decl);
-  finish_member_entry(ctx, c);
+  add_member_entry(ctx, std::move(member), c, line);
 }
 
-void tagged_comment(ScanContext& ctx, std::string_view tags) {
+void tagged_comment(ScanContext& ctx, std::string_view tags, unsigned line) {
   std::string names(tags);  // the match does not survive reading the body
-  std::string body;
-  read_doc_comment(ctx, &body);
-  if (!ctx.pending.docs.empty()) ctx.pending.docs += "<p>";
-  ctx.pending.docs += body;
-  commit_comment(ctx, std::move(body), names);
+  std::string body = read_doc_comment(ctx);
+  ctx.pending.parts.push_back({DocPart::Kind::kTagged, body, {}, line});
+  commit_comment(ctx, body, names, line);
 }

@@ -14,7 +14,10 @@ void append_decl_string(ScanContext& ctx, std::string_view match);
 /// Gives the pending entity the tags of the tag text `names` and puts them
 /// on the run's tag list.
 void tag_entity(ScanContext& ctx, std::string_view names);
-/// Files the pending entity when its docs are not empty, with its
+/// Reads a documentation comment that began at `line` into the pending
+/// entity.
+void doc_comment(ScanContext& ctx, unsigned line);
+/// Files the pending entity when it has documentation, with its
 /// declaration normalised; then empties it.
 void commit_entity(ScanContext& ctx);
 /// Commits what a documentation comment gathered so far on its own;
@@ -45,13 +48,13 @@ size_t word_run_end(std::string_view match);
 /// stretch holds only its first one.
 size_t last_line_start(std::string_view match);
 
-/// Member entry for a documentation comment that opens its line in a type
+/// Member entry for a documentation comment at `line` that opens its line in a type
 /// body; the member declaration after the comment is read from the input.
-void member_entry_comment_first(ScanContext& ctx);
+void member_entry_comment_first(ScanContext& ctx, unsigned line);
 /// Member entry for a member declaration followed on its line by a
 /// documentation comment; `match` runs from the newline before the member
 /// through the opener and holds exactly one ";".
-void member_entry_decl_first(ScanContext& ctx, std::string_view match);
+void member_entry_decl_first(ScanContext& ctx, std::string_view match, unsigned line);
 /// A documentation comment with the tag list `tags` inside a declaration:
 /// filed on its own and added to the declaration's docs.
-void tagged_comment(ScanContext& ctx, std::string_view tags);
+void tagged_comment(ScanContext& ctx, std::string_view tags, unsigned line);

@@ -2,16 +2,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "doc.h"
 #include "scan_read.h"
 #include "scan_record.h"
 #include "tags.h"
 
-/// The entity being gathered: declaration, documentation and tags.
+/// The entity being gathered: declaration, the pieces of documentation
+/// read so far, and tags.
 struct PendingEntity {
   std::string decl;
-  std::string docs;
+  std::vector<DocPart> parts;
   TagList tags;
+};
+
+/// Where the scan stands in the lines of its file. The scanner's buffer
+/// holds a window of the text read so far; these figures place it.
+struct LineCount {
+  /// Bytes read from the file so far (as the scanner sees them, CR LF
+  /// read as LF), and the newlines among them.
+  size_t read = 0;
+  size_t read_lines = 0;
+  /// The offset in the text of the first byte of the scanner's buffer.
+  size_t base = 0;
+  /// A place in the text and the newlines before it: where the last line
+  /// number was asked for, or the buffer's start.
+  size_t cursor = 0;
+  size_t cursor_lines = 0;
 };
 
 /// Bounds of one file's scan.
@@ -33,9 +51,7 @@ struct ScanContext {
   SourceFile file;
   std::string path;
   ScanLimits limits;
-  /// The source link that follows every comment body: " \n(<a href=\"",
-  /// the path the link leads to, "\">", the path as shown, "</a>)\n".
-  std::string source_link;
+  LineCount lines;
 
   PendingEntity pending;
   /// Opening minus closing braces counted so far in the file.

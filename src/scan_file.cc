@@ -9,10 +9,6 @@
 
 #include "scan_actions.h"
 
-std::string source_link(const std::string& href, const std::string& path) {
-  return " \n(<a href=\"" + href + "\">" + path + "</a>)\n";
-}
-
 int open_regular(int dir_fd, const char* name) {
   // Without O_NONBLOCK the open of a FIFO would wait for a writer; reads
   // of a regular file never wait, so the flag may stay.
@@ -30,11 +26,10 @@ FileScanner::~FileScanner() {
   if (state_) rules_.destroy(state_);
 }
 
-ScanResult FileScanner::scan(const std::string& path, const std::string& link) {
+ScanResult FileScanner::scan(const std::string& path) {
   ScanResult result;
   ScanContext ctx;
   ctx.rules = &rules_;
-  ctx.source_link = link;
   ctx.path = path;
   ctx.limits = limits_;
   ctx.file.fd = open_regular(AT_FDCWD, path.c_str());

@@ -15,10 +15,6 @@ struct ScanResult {
   std::optional<RunError> failure;
 };
 
-/// The source link that follows every comment of a file: it leads to
-/// `href` and shows `path`.
-std::string source_link(const std::string& href, const std::string& path);
-
 /// Opens `name` (in the directory open as `dir_fd`, or AT_FDCWD) for
 /// reading when it names a regular file (after links); -1 otherwise. A
 /// directory, FIFO, socket or device counts as a file that can't be opened,
@@ -29,15 +25,15 @@ int open_regular(int dir_fd, const char* name);
 /// made once: one per thread that scans.
 class FileScanner {
  public:
-  explicit FileScanner(const ScanRules& rules = kivra_rules, ScanLimits limits = {})
+  explicit FileScanner(const ScanRules& rules, ScanLimits limits = {})
       : rules_(rules), limits_(limits) {}
   ~FileScanner();
   FileScanner(const FileScanner&) = delete;
   FileScanner& operator=(const FileScanner&) = delete;
 
-  /// Scans the file `path`; every comment gets `link` after it. A file
-  /// that can't be opened stops the run through the check "yyin".
-  ScanResult scan(const std::string& path, const std::string& link);
+  /// Scans the file `path`. A file that can't be opened stops the run
+  /// through the check "yyin".
+  ScanResult scan(const std::string& path);
 
  private:
   const ScanRules& rules_;

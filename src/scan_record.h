@@ -2,24 +2,27 @@
 // in order, so that files scanned side by side are filed in walk order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "doc.h"
 
 /// One change to the model.
 struct ScanEvent {
   enum class Kind {
-    /// `tags` (one name) joins the run's tag list.
+    /// `tag` joins the run's tag list.
     kRunTag,
-    /// A documented entity: `text` (its docs) and `tags` go to the object
-    /// node named `decl` (a new unnamed one when `decl` is empty).
+    /// A documented entity: `entry` goes to the object node named by its
+    /// name (a new unnamed one when the name is empty).
     kEntity,
-    /// A tagged comment: `text` and `tags` go to a new unnamed object.
+    /// A tagged comment: `entry` goes to a new unnamed object.
     kComment,
   };
   Kind kind;
-  std::string decl;
-  std::string text;
-  std::vector<std::string> tags;
+  /// kRunTag: the tag's name.
+  std::string tag;
+  std::shared_ptr<const DocEntry> entry;
 };
 
 /// The changes one file makes to the model, in the order the scan made them.

@@ -1,0 +1,9 @@
+// comment_forms: the comment forms the program reads, the default first.
+// Built with the generated scanners, not into the core library.
+#pragma once
+
+#include <span>
+
+#include "comment_form.h"
+
+std::span<const CommentForm> comment_forms();

@@ -1,0 +1,279 @@
+// json_out: objects and page texts as JSON. Texts from the sources may hold
+// any bytes; what is not UTF-8 is written as U+FFFD, so that the document is
+// always valid JSON.
+#include "json_out.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The length of the UTF-8 sequence at the start of `s`, or 0 when it is
+// not one (overlong forms, surrogates and values past U+10FFFF included).
+size_t utf8_length(std::string_view s) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = byte(0);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || n > s.size()) return 0;
+  unsigned value = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return n;
+}
+
+class Json {
+ public:
+  std::string text;
+
+  void string(std::string_view s) {
+    text += '"';
+    while (!s.empty()) {
+      unsigned char c = static_cast<unsigned char>(s.front());
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += char(c);
+      } else if (c == '\n') {
+        text += "\\n";
+      } else if (c == '\t') {
+        text += "\\t";
+      } else if (c < 0x20 || c == 0x7F) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        text += buf;
+      } else if (c < 0x80) {
+        text += char(c);
+      } else if (size_t n = utf8_length(s)) {
+        text.append(s.substr(0, n));
+        s.remove_prefix(n - 1);
+      } else {
+        text += "\\ufffd";
+      }
+      s.remove_prefix(1);
+    }
+    text += '"';
+  }
+
+  void key(std::string_view k) {
+    comma();
+    string(k);
+    text += ':';
+    first_ = true;
+  }
+  void field(std::string_view k, std::string_view v) {
+    key(k);
+    string(v);
+    first_ = false;
+  }
+  void field(std::string_view k, unsigned v) {
+    key(k);
+    text += std::to_string(v);
+    first_ = false;
+  }
+  void field(std::string_view k, bool v) {
+    key(k);
+    text += v ? "true" : "false";
+    first_ = false;
+  }
+  void open(char bracket) {
+    comma();
+    text += bracket;
+    first_ = true;
+  }
+  void close(char bracket) {
+    text += bracket;
+    first_ = false;
+  }
+  // A string as an element of an array.
+  void element(std::string_view v) {
+    comma();
+    string(v);
+    first_ = false;
+  }
+
+ private:
+  void comma() {
+    if (!first_) text += ',';
+    first_ = false;
+  }
+  bool first_ = true;
+};
+
+void spans_text(std::string* out, const DocSpans& spans) {
+  for (const DocSpan& s : spans) *out += s.text;
+}
+
+// The text of a rendered form, plain: blocks apart by a blank line, list
+// items on lines of their own.
+std::string plain_text(const DocText& text) {
+  std::string out;
+  for (const DocBlock& b : text) {
+    if (!out.empty()) out += "\n\n";
+    switch (b.kind) {
+      case DocBlock::Kind::kParagraph: spans_text(&out, b.spans); break;
+      case DocBlock::Kind::kBulletList:
+      case DocBlock::Kind::kNumberedList:
+        for (size_t i = 0; i < b.items.size(); ++i) {
+          if (i) out += '\n';
+          out += b.kind == DocBlock::Kind::kBulletList ? "- " : std::to_string(i + 1) + ". ";
+          spans_text(&out, b.items[i]);
+        }
+        break;
+      case DocBlock::Kind::kCode: out += b.code; break;
+    }
+  }
+  return out;
+}
+
+void fields(Json* j, std::string_view name, const std::vector<DocField>& list) {
+  j->key(name);
+  j->open('[');
+  for (const DocField& f : list) {
+    j->open('{');
+    j->field("name", f.name);
+    if (!f.direction.empty()) j->field("direction", f.direction);
+    j->field("text", plain_text(f.text));
+    j->field("line", f.line);
+    j->close('}');
+  }
+  j->close(']');
+}
+
+// The texts as written of the entries of `node`, a blank line apart.
+std::string written_text(const DocNode& node) {
+  std::string text;
+  for (const auto& entry : node.entries) {
+    for (const DocPart& part : entry->parts) {
+      if (part.kind == DocPart::Kind::kMember) continue;
+      if (!text.empty()) text += "\n\n";
+      text += part.text;
+    }
+    if (entry->parts.empty()) {
+      std::string rendered = plain_text(entry->description);
+      if (!rendered.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += rendered;
+      }
+    }
+  }
+  return text;
+}
+
+void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj) {
+  const DocEntry& first = *obj.entries.front();
+  j->open('{');
+  j->field("kind", first.kind);
+  j->field("name", obj.name);
+  j->field("declaration", first.decl);
+  j->field("library", lib.name);
+  j->field("module", mod.name);
+  j->field("file", first.pos.file);
+  j->field("line", first.pos.line);
+  j->field("form", first.form);
+  j->key("tags");
+  j->open('[');
+  for (const std::string& tag : obj.tags.names()) j->element(tag);
+  j->close(']');
+  j->field("summary", first.summary_line);
+  if (!first.summary.empty()) {
+    std::string summary;
+    spans_text(&summary, first.summary);
+    j->field("summary_text", summary);
+  }
+  j->field("text", written_text(obj));
+  j->key("members");
+  j->open('[');
+  for (const auto& entry : obj.entries) {
+    for (const DocPart& part : entry->parts) {
+      if (part.kind != DocPart::Kind::kMember) continue;
+      j->open('{');
+      j->field("declaration", part.member);
+      j->field("text", part.text);
+      j->field("line", part.line);
+      j->close('}');
+    }
+    for (const DocField& f : entry->members) {
+      j->open('{');
+      j->field("name", f.name);
+      j->field("text", plain_text(f.text));
+      j->field("line", f.line);
+      j->close('}');
+    }
+  }
+  j->close(']');
+  fields(j, "params", first.params);
+  j->key("sections");
+  j->open('[');
+  for (const DocSection& s : first.sections) {
+    j->open('{');
+    j->field("title", s.title);
+    j->field("text", plain_text(s.text));
+    j->close('}');
+  }
+  j->close(']');
+  j->close('}');
+}
+
+}  // namespace
+
+std::string model_json(const RunModel& model) {
+  Json j;
+  j.open('{');
+  j.field("generator", std::string_view("kivra"));
+  j.key("objects");
+  j.open('[');
+  for (const auto& lib : model.root.children)
+    for (const auto& mod : lib->children)
+      for (const auto& obj : mod->children)
+        if (!obj->entries.empty()) object(&j, *lib, *mod, *obj);
+  j.close(']');
+  j.key("pages");
+  j.open('{');
+  j.field("main", written_text(model.root));
+  j.key("libraries");
+  j.open('[');
+  for (const auto& lib : model.root.children) {
+    if (lib->name.empty()) continue;
+    j.open('{');
+    j.field("name", lib->name);
+    j.field("text", written_text(*lib));
+    j.close('}');
+  }
+  j.close(']');
+  j.key("modules");
+  j.open('[');
+  for (const auto& lib : model.root.children) {
+    for (const auto& mod : lib->children) {
+      if (!has_named_children(*mod)) continue;
+      j.open('{');
+      j.field("library", lib->name);
+      j.field("name", mod->name);
+      j.field("text", written_text(*mod));
+      j.close('}');
+    }
+  }
+  j.close(']');
+  j.close('}');
+  j.key("tags");
+  j.open('[');
+  for (const std::string& tag : model.all_tags.names()) j.element(tag);
+  j.close(']');
+  j.close('}');
+  j.text += '\n';
+  return j.text;
+}
+
+std::optional<RunError> write_json(const RunModel& model, const std::string& path) {
+  const std::string text = model_json(model);
+  const bool to_stdout = path == "-";
+  std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
+  if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  ok = (to_stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
+  if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
+  return std::nullopt;
+}

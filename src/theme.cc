@@ -1,0 +1,11 @@
+// theme: the themes by name.
+#include "theme.h"
+
+#include "classic_theme.h"
+
+std::vector<ThemeFile> Theme::files(const SiteInfo&) const { return {}; }
+
+std::unique_ptr<Theme> make_theme(std::string_view name) {
+  if (name == "classic") return std::make_unique<ClassicTheme>();
+  return nullptr;
+}
