@@ -3,6 +3,7 @@
 #include "modern_index.h"
 
 #include "doc.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ std::string anchor_base(std::string_view name) {
   return anchor;
 }
 
-constexpr std::string_view kKindTags[] = {"function", "type", "define", "macro", "global"};
-
 }  // namespace
 
 std::string declared_name(std::string_view decl) {
@@ -101,9 +100,7 @@ std::string declared_name(std::string_view decl) {
 std::string object_kind(const DocNode& object) {
   for (const auto& entry : object.entries)
     if (entry && !entry->kind.empty()) return entry->kind;
-  for (std::string_view kind : kKindTags)
-    if (object.tags.contains(kind)) return std::string(kind);
-  return "";
+  return std::string(kind_of_tags(object.tags.names()));
 }
 
 ModernIndex::ModernIndex(const RunModel& model, const SitePlan& plan) {

@@ -14,19 +14,9 @@
 #include "modern_assets.h"
 #include "product.h"
 #include "search_index.h"
+#include "vocabulary.h"
 
 namespace {
-
-// Descriptions of the tags that every object of a kind carries.
-struct KindTag {
-  std::string_view tag;
-  std::string_view text;
-};
-constexpr KindTag kKindTags[] = {
-    {"function", "Functions"},       {"type", "Data types such as typedefs"},
-    {"define", "Preprocessor defines"}, {"macro", "Preprocessor macros"},
-    {"global", "Global variables"},
-};
 
 // Appends `text` with the characters that markup gives a meaning escaped,
 // without zero bytes.
@@ -65,17 +55,12 @@ std::string footer_time(const std::optional<std::time_t>& fixed) {
   return std::string(buffer, n);
 }
 
-// The summary line of a `kivra` entry as the author wrote it (markup), or
-// empty when its text has none.
-std::string_view kivra_summary(const DocEntry& entry) {
-  if (!entry.summary_line) return {};
-  for (const DocPart& part : entry.parts) {
-    if (part.kind != DocPart::Kind::kComment) continue;
-    std::string_view text = part.text;
-    if (text.starts_with('!')) text.remove_prefix(1);
-    return text.substr(0, text.find('\n'));
-  }
-  return {};
+// The summary line of a text of the `kivra` form as the author wrote it
+// (markup): its first line when the text opens with "!", else empty.
+std::string_view kivra_summary(std::string_view html) {
+  if (!html.starts_with('!')) return {};
+  html.remove_prefix(1);
+  return html.substr(0, html.find('\n'));
 }
 
 // Which page is rendered: where it lies, for the relative links.
@@ -173,8 +158,17 @@ class Writer {
 
   void entry_text(const DocEntry& entry, int level) {
     if (entry.form == "kivra") {
+      // The author's markup as written; a summary line stands out.
+      const std::string html = kivra_entry_html(entry, site_);
+      std::string_view rest = html;
       out_ += "<div class=\"text text-kivra\">";
-      out_ += kivra_entry_html(entry, site_);
+      if (std::string_view line = kivra_summary(html); !line.empty() || html.starts_with('!')) {
+        out_ += "<p class=\"summary\">";
+        out_ += line;
+        out_ += "</p>";
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+      }
+      out_ += rest;
       out_ += "</div>\n";
       return;
     }
@@ -211,7 +205,8 @@ class Writer {
     for (const auto& entry : node.entries) {
       if (!entry) continue;
       if (entry->form == "kivra") {
-        std::string_view line = kivra_summary(*entry);
+        const std::string html = kivra_entry_html(*entry, site_);
+        std::string_view line = kivra_summary(html);
         if (line.empty()) return;
         out_ += " <span class=\"summary\">";
         out_ += line;
@@ -493,10 +488,10 @@ void tag_list(Writer* w, const SitePlan& plan) {
     out += "\">";
     escape(&out, page->name);
     out += "</a>";
-    for (const KindTag& k : kKindTags)
-      if (k.tag == page->name) {
+    for (const TagWord& k : kind_tags())
+      if (k.name == page->name) {
         out += " <span class=\"summary\">";
-        out += k.text;
+        out += k.description;
         out += "</span>";
       }
     size_t n = page->objects.size();
