@@ -61,7 +61,6 @@ void expect_read(const std::string& what, Read read, const std::string& before,
     ScanContext ctx;
     ctx.rules = &kStringRules;
     ctx.scanner = &in;
-    ctx.source_link = L;
     std::string target = before;
     read(ctx, &target);
     EXPECT_EQ(target, result) << what << ", window " << window;
@@ -69,39 +68,31 @@ void expect_read(const std::string& what, Read read, const std::string& before,
   }
 }
 
-TEST(CommentReader, SourceLinkIsTwentyBytesAndTwiceThePath) {
-  EXPECT_EQ(L, " \n(<a href=\"src/a.h\">src/a.h</a>)\n");
-  EXPECT_EQ(L.size(), 20u + 2 * 7);
-}
-
 TEST(CommentReader, DocCommentBodies) {
   struct Case {
     const char* what;
-    std::string target;  // what the target holds before the read
-    std::string input;   // the input after the opener
-    std::string result;
+    std::string input;  // the input after the opener
+    std::string body;
     std::string rest;  // what is left in the input afterwards
   };
   const Case cases[] = {
-      {"body after the opener's blank", "", "Adds two numbers. */\nint", "Adds two numbers. " + L,
-       "\nint"},
-      {"white space before the body dropped", "", " \t\n\v\f\rText */", "Text " + L, ""},
-      {"separator before a further body", "First", " Second */", "First\n<p>Second " + L, ""},
-      {"empty body", "First", " */x", "First\n<p>" + L, "x"},
-      {"empty body into an empty target", "", "*/", L, ""},
-      {"lines and stars kept", "", "one\n *   two\n */", "one\n *   two\n " + L, ""},
-      {"star before the closing", "", "text **/", "text *" + L, ""},
-      {"stars and slashes inside", "", "a*b / c ** / d*/", "a*b / c ** / d" + L, ""},
-      {"closes at the first */", "", "a */ b */", "a " + L, " b */"},
-      {"zero bytes dropped", "", std::string("\0a\0b\0 */", 8), "ab " + L, ""},
-      {"a zero byte between star and slash", "", std::string("a*\0/ */", 7), "a*/ " + L, ""},
-      {"end of input cuts the body", "", "no end *", "no end *" + L, ""},
-      {"end of input right away", "x", "", "x\n<p>" + L, ""},
-      {"white space up to the end", "", " \n ", L, ""},
-      {"bytes from 0x80 up kept", "", "\xa0\x85\xc3\xa4 */", "\xa0\x85\xc3\xa4 " + L, ""},
+      {"body after the opener's blank", "Adds two numbers. */\nint", "Adds two numbers. ", "\nint"},
+      {"white space before the body dropped", " \t\n\v\f\rText */", "Text ", ""},
+      {"empty body", " */x", "", "x"},
+      {"empty body right at the closer", "*/", "", ""},
+      {"lines and stars kept", "one\n *   two\n */", "one\n *   two\n ", ""},
+      {"star before the closing", "text **/", "text *", ""},
+      {"stars and slashes inside", "a*b / c ** / d*/", "a*b / c ** / d", ""},
+      {"closes at the first */", "a */ b */", "a ", " b */"},
+      {"zero bytes dropped", std::string("\0a\0b\0 */", 8), "ab ", ""},
+      {"a zero byte between star and slash", std::string("a*\0/ */", 7), "a*/ ", ""},
+      {"end of input cuts the body", "no end *", "no end *", ""},
+      {"end of input right away", "", "", ""},
+      {"white space up to the end", " \n ", "", ""},
+      {"bytes from 0x80 up kept", "\xa0\x85\xc3\xa4 */", "\xa0\x85\xc3\xa4 ", ""},
   };
-  for (const Case& c : cases)
-    expect_read(c.what, read_doc_comment, c.target, c.input, c.result, c.rest);
+  auto read = [](ScanContext& ctx, std::string* target) { *target += read_doc_comment(ctx); };
+  for (const Case& c : cases) expect_read(c.what, read, "", c.input, c.body, c.rest);
 }
 
 TEST(CommentReader, TagWords) {

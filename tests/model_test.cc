@@ -13,14 +13,25 @@ namespace {
 
 using scan_fixture::tag_text;
 
-// Gathers a pending entity as the scanner would and commits it: `tags` is
-// a tag text ("a,b").
+using scan_fixture::texts;
+
+// Gathers a pending entity as the scanner would and commits it: `docs` is
+// the text of its one comment (none when empty), `tags` a tag text ("a,b").
 void commit(ScanContext* ctx, std::string_view decl, std::string_view docs,
             std::string_view tags) {
   ctx->pending.decl = decl;
-  ctx->pending.docs = docs;
+  if (!docs.empty()) ctx->pending.parts.push_back({DocPart::Kind::kComment, std::string(docs)});
   ctx->pending.tags.add_text(tags);
   commit_entity(*ctx);
+}
+
+// A tagged comment's entry as the scan files it.
+ScanEvent comment_event(std::string text, std::vector<std::string> tags) {
+  auto entry = std::make_shared<DocEntry>();
+  entry->form = "kivra";
+  entry->parts.push_back({DocPart::Kind::kTagged, std::move(text)});
+  entry->tags = std::move(tags);
+  return {ScanEvent::Kind::kComment, {}, std::move(entry)};
 }
 
 // A run with one file in library "lib", module "mod": commits go into the
@@ -31,7 +42,7 @@ class Model : public testing::Test {
     ::commit(&ctx_, decl, docs, tags);
   }
   void comment(std::string text, std::vector<std::string> tags) {
-    ctx_.record.push_back({ScanEvent::Kind::kComment, {}, std::move(text), std::move(tags)});
+    ctx_.record.push_back(comment_event(std::move(text), std::move(tags)));
   }
   // Files what was committed since the last call.
   RunModel& filed(const char* lib = "lib", const char* mod = "mod") {
@@ -66,7 +77,7 @@ TEST_F(Model, SpacingVariantsLandOnOneObject) {
   ASSERT_EQ(module()->children.size(), 1u);
   const DocNode& obj = *module()->children[0];
   EXPECT_EQ(obj.name, "char* foo");
-  EXPECT_EQ(obj.docs, "first<br>\nsecond<br>\nthird");
+  EXPECT_EQ(texts(obj), "first|second|third");
   EXPECT_EQ(tag_text(obj.tags), ",function,");
 }
 
@@ -89,13 +100,12 @@ TEST_F(Model, AllTagsGatherAcrossFilesInFirstOrder) {
   EXPECT_EQ(tag_text(module("other", "m2")->children[0]->tags), ",function,global,");
 }
 
-TEST_F(Model, EmptyOrWhiteDocsChangeNothing) {
-  for (const char* docs : {"", " ", " \t\n\v\f\r "}) {
-    SCOPED_TRACE(testing::PrintToString(docs));
-    commit("int  dropped", docs, "mainpage,library,module,dropped");
+TEST_F(Model, EntityWithoutCommentChangesNothing) {
+  {
+    commit("int  dropped", "", "mainpage,library,module,dropped");
     EXPECT_TRUE(ctx_.record.empty());
     EXPECT_TRUE(ctx_.pending.decl.empty());
-    EXPECT_TRUE(ctx_.pending.docs.empty());
+    EXPECT_TRUE(ctx_.pending.parts.empty());
     EXPECT_TRUE(ctx_.pending.tags.empty());
   }
   filed();
@@ -111,14 +121,25 @@ TEST_F(Model, EmptyDeclarationGetsANewUnnamedObjectEveryCommit) {
   ASSERT_EQ(module()->children.size(), 2u);
   EXPECT_EQ(module()->children[0]->name, "");
   EXPECT_EQ(module()->children[1]->name, "");
-  EXPECT_EQ(module()->children[0]->docs, "one");
-  EXPECT_EQ(module()->children[1]->docs, "two");
+  EXPECT_EQ(texts(*module()->children[0]), "one");
+  EXPECT_EQ(texts(*module()->children[1]), "two");
 }
 
-TEST_F(Model, DocsAreTrimmedAndKeepHighBytes) {
-  commit("int x", "\n  caf\xc3\xa9 \xa0\n\t", "global");
+TEST_F(Model, EntryKeepsKindPlaceAndSummaryFlag) {
+  ctx_.path = "src/a.h";
+  ctx_.pending.parts.push_back({DocPart::Kind::kComment, "!Opens.", {}, 7});
+  ctx_.pending.decl = "FILE *open ( void )";
+  ctx_.pending.tags.add_text("mine,function,type");
+  commit_entity(ctx_);
   filed();
-  EXPECT_EQ(module()->children[0]->docs, "caf\xc3\xa9 \xa0");
+  const DocEntry& e = *module()->children[0]->entries.at(0);
+  EXPECT_EQ(e.form, "kivra");
+  EXPECT_EQ(e.kind, "function");
+  EXPECT_EQ(e.name, "FILE* open ( void )");
+  EXPECT_EQ(e.decl, e.name);
+  EXPECT_EQ(e.pos.file, "src/a.h");
+  EXPECT_EQ(e.pos.line, 7u);
+  EXPECT_TRUE(e.summary_line);
 }
 
 TEST_F(Model, TwoMainpageTextsJoined) {
@@ -126,7 +147,7 @@ TEST_F(Model, TwoMainpageTextsJoined) {
   filed();
   commit("", "second text", "mainpage");
   filed("other", "elsewhere");
-  EXPECT_EQ(model_.root.docs, "first text\n<p>\nsecond text");
+  EXPECT_EQ(texts(model_.root), "first text|second text");
 }
 
 TEST_F(Model, PageDocsRouting) {
@@ -156,19 +177,19 @@ TEST_F(Model, PageDocsRouting) {
       if (as_comment) {
         TagList tags;
         tags.add_text(c.tags);
-        ctx.record.push_back({ScanEvent::Kind::kComment, {}, "text", tags.names()});
+        ctx.record.push_back(comment_event("text", tags.names()));
       } else {
         ::commit(&ctx, "", "text", c.tags);
       }
       file_record(&model, "lib", "mod", ctx.record);
       const DocNode* mod = scan_fixture::module_of(model, "lib", "mod");
       ASSERT_NE(mod, nullptr);
-      EXPECT_EQ(model.root.docs, c.main_page ? "text" : "");
-      EXPECT_EQ(scan_fixture::child_named(&model.root, "lib")->docs, c.library ? "text" : "");
-      EXPECT_EQ(mod->docs, c.module ? "text" : "");
+      EXPECT_EQ(texts(model.root), c.main_page ? "text" : "");
+      EXPECT_EQ(texts(*scan_fixture::child_named(&model.root, "lib")), c.library ? "text" : "");
+      EXPECT_EQ(texts(*mod), c.module ? "text" : "");
       // The text stays on its object as well.
       ASSERT_EQ(mod->children.size(), 1u);
-      EXPECT_EQ(mod->children[0]->docs, "text");
+      EXPECT_EQ(texts(*mod->children[0]), "text");
       TagList want;
       want.add_text(c.tags);
       EXPECT_EQ(tag_text(mod->children[0]->tags), tag_text(want));
@@ -180,11 +201,11 @@ TEST_F(Model, LibraryAndModuleTextsJoinedOnEachNode) {
   commit("", "one", "library,module");
   commit("", "two", "library,module");
   filed();
-  EXPECT_EQ(module()->docs, "one\n<p>\ntwo");
-  EXPECT_EQ(library()->docs, "one\n<p>\ntwo");
+  EXPECT_EQ(texts(*module()), "one|two");
+  EXPECT_EQ(texts(*library()), "one|two");
   ASSERT_EQ(module()->children.size(), 2u);
-  EXPECT_EQ(module()->children[0]->docs, "one");
-  EXPECT_EQ(module()->children[1]->docs, "two");
+  EXPECT_EQ(texts(*module()->children[0]), "one");
+  EXPECT_EQ(texts(*module()->children[1]), "two");
 }
 
 TEST_F(Model, CommentsAreNewObjectsWithTheirTags) {
@@ -194,18 +215,18 @@ TEST_F(Model, CommentsAreNewObjectsWithTheirTags) {
   filed();
   ASSERT_EQ(module()->children.size(), 3u);
   EXPECT_EQ(module()->children[0]->name, "");
-  EXPECT_EQ(module()->children[0]->docs, "");
+  EXPECT_EQ(texts(*module()->children[0]), "");
   EXPECT_EQ(tag_text(module()->children[0]->tags), ",mine,other,");
   EXPECT_EQ(tag_text(model_.all_tags), ",mine,other,library,");
-  EXPECT_EQ(library()->docs, "library text\n<p>\nlibrary text");
-  EXPECT_EQ(module()->docs, "");
+  EXPECT_EQ(texts(*library()), "library text|library text");
+  EXPECT_EQ(texts(*module()), "");
 }
 
 TEST_F(Model, RunTagsJoinTheListInRecordOrder) {
   // Category tags of entities that document nothing still name pages.
-  ctx_.record.push_back({ScanEvent::Kind::kRunTag, {}, {}, {"function"}});
+  ctx_.record.push_back({ScanEvent::Kind::kRunTag, "function", nullptr});
   commit("int x", "x", "global,function");
-  ctx_.record.push_back({ScanEvent::Kind::kRunTag, {}, {}, {"type"}});
+  ctx_.record.push_back({ScanEvent::Kind::kRunTag, "type", nullptr});
   filed();
   EXPECT_EQ(tag_text(model_.all_tags), ",function,global,type,");
 }

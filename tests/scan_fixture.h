@@ -10,16 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "kivra_html.h"
 #include "model.h"
 #include "scan_file.h"
+#include "scanner.h"
 
 namespace scan_fixture {
 
 /// The path that comments of the scanned texts link to.
 inline constexpr const char* kPath = "src/a.h";
 
-/// The source link that the comment reader appends for `path`.
-inline std::string link(const std::string& path = kPath) { return source_link(path, path); }
+/// The source link that the pages show after a comment of `path`.
+inline std::string link(const std::string& path = kPath) { return kivra_source_link(path, path); }
+
+/// The texts of the pieces of each entry of `node`, joined, the entries
+/// apart by "|".
+inline std::string texts(const DocNode& node) {
+  std::string out;
+  for (size_t i = 0; i < node.entries.size(); ++i) {
+    if (i) out += '|';
+    for (const DocPart& p : node.entries[i]->parts) out += p.text;
+  }
+  return out;
+}
+
+/// The text of an object as the pages show it, its comments linking to
+/// the files as named.
+inline std::string html_of(const DocNode& node) {
+  SiteInfo site;
+  return kivra_object_html(node, site);
+}
 
 /// `s` without leading and trailing white space, as a commit files texts.
 inline std::string committed(const std::string& s) {
@@ -50,11 +70,19 @@ class TempFile {
   std::string path_;
 };
 
-/// Scans `source` with `scanner` as a file whose comments link to `path`.
+/// Scans `source` with `scanner` as the file `path`.
 inline ScanResult scan_text(FileScanner& scanner, const std::string& source,
                             const std::string& path = kPath) {
   TempFile file(source);
-  return scanner.scan(file.path(), link(path));
+  ScanResult result = scanner.scan(file.path());
+  // The entries come from the file as named.
+  for (ScanEvent& e : result.record) {
+    if (!e.entry) continue;
+    auto entry = std::make_shared<DocEntry>(*e.entry);
+    entry->pos.file = path;
+    e.entry = std::move(entry);
+  }
+  return result;
 }
 
 /// Scans `source` as the file `path` of module "m" of the library with the
@@ -117,7 +145,7 @@ inline std::vector<Obj> objects_of(const RunModel& model, const std::string& lib
   std::vector<Obj> out;
   const DocNode* m = module_of(model, lib, mod);
   if (!m) return out;
-  for (const auto& c : m->children) out.push_back({c->name, c->docs, tag_text(c->tags)});
+  for (const auto& c : m->children) out.push_back({c->name, html_of(*c), tag_text(c->tags)});
   return out;
 }
 

@@ -19,7 +19,6 @@ using scan_fixture::scan_into;
 
 const std::string L = scan_fixture::link();
 
-std::string link_for(const std::string& path) { return scan_fixture::link(path); }
 
 struct ScanCase {
   const char* what;
@@ -348,21 +347,22 @@ TEST(Scanner, CategoryTagsReachAllTagsWithoutDocs) {
 
 TEST(Scanner, PageTagsRouteTextToPages) {
   RunModel model;
-  FileScanner scanner;
+  FileScanner scanner(kivra_rules);
   ScanResult r = scan_fixture::scan_text(
       scanner,
       "/**mainpage Welcome */\n\n/**library The lib. */\n\n/** Mod 1 *//** Mod 2 */ \n"
       "/**module,library Both */\n");
   ASSERT_FALSE(r.failure);
   file_record(&model, "lib", "m", r.record);
-  EXPECT_EQ(model.root.docs, scan_fixture::committed("Welcome " + L));
+  auto page = [](const DocNode& node) { return kivra_page_html(node, SiteInfo{}); };
+  EXPECT_EQ(page(model.root), scan_fixture::committed("Welcome " + L));
   const DocNode* lib = scan_fixture::child_named(&model.root, "lib");
   ASSERT_TRUE(lib);
-  EXPECT_EQ(lib->docs, scan_fixture::committed("The lib. " + L) + "\n<p>\n" +
+  EXPECT_EQ(page(*lib), scan_fixture::committed("The lib. " + L) + "\n<p>\n" +
                            scan_fixture::committed("Both " + L));
   const DocNode* mod = scan_fixture::module_of(model, "lib");
   ASSERT_TRUE(mod);
-  EXPECT_EQ(mod->docs, scan_fixture::committed("Mod 1 " + L) + "\n<p>\n" +
+  EXPECT_EQ(page(*mod), scan_fixture::committed("Mod 1 " + L) + "\n<p>\n" +
                            scan_fixture::committed("Mod 2 " + L) + "\n<p>\n" +
                            scan_fixture::committed("Both " + L));
 }
@@ -392,7 +392,7 @@ TEST(Scanner, NextFileStartsAfresh) {
   };
   const std::string second = "/** Doc */\nint g(void);\n/* padding */";
   for (const char* first : firsts) {
-    FileScanner scanner;
+    FileScanner scanner(kivra_rules);
     ASSERT_FALSE(scan_fixture::scan_text(scanner, first, "first.h").failure);
     ScanResult r = scan_fixture::scan_text(scanner, second);
     ASSERT_FALSE(r.failure);
@@ -460,7 +460,7 @@ TEST(Scanner, LongInputsHaveNoLimit) {
        {{"#define X", "D " + L, ",define,"}}},
   };
   // One scanner for all, as a worker scans one file after another.
-  FileScanner scanner;
+  FileScanner scanner(kivra_rules);
   for (const Case& c : cases) {
     ScanResult r = scan_fixture::scan_text(scanner, c.source);
     ASSERT_FALSE(r.failure);
@@ -493,12 +493,12 @@ TEST(Scanner, UnterminatedCommentEndsWithTheFileAtAnyLength) {
 TEST(Scanner, FilesThatCannotBeReadStopTheRun) {
   // A directory opens, but every read of it fails; a FIFO and a device are
   // no regular files and count as files that can't be opened.
-  FileScanner scanner;
-  ScanResult dir = scanner.scan("/", link_for("/"));
+  FileScanner scanner(kivra_rules);
+  ScanResult dir = scanner.scan("/");
   ASSERT_TRUE(dir.failure);
   EXPECT_THAT(dir.failure->message, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: yyin\n"));
   EXPECT_EQ(dir.failure->status, 1);
-  ScanResult device = scanner.scan("/dev/zero", link_for("/dev/zero"));
+  ScanResult device = scanner.scan("/dev/zero");
   ASSERT_TRUE(device.failure);
   EXPECT_EQ(device.failure->message, dir.failure->message);
   // The scanner goes on with the next file.
@@ -517,7 +517,7 @@ TEST(Scanner, MatchLongerThanTheBufferMayHoldStopsTheScan) {
   ScanResult fits = scan_fixture::scan_text(scanner, doc + std::string(limits.match - 64, 'w') + "\n" + doc);
   EXPECT_FALSE(fits.failure);
   scan_fixture::TempFile big(doc + std::string(limits.match, 'w') + "\n");
-  ScanResult over = scanner.scan(big.path(), link_for(big.path()));
+  ScanResult over = scanner.scan(big.path());
   ASSERT_TRUE(over.failure);
   EXPECT_EQ(over.failure->message, "kivra: " + big.path() +
                                        ": a single match of more than 1 MiB is more than the "

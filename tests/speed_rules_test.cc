@@ -11,7 +11,9 @@
 #include <string>
 
 #include "collect.h"
-#include "pages.h"
+#include "classic_theme.h"
+#include "e2e.h"
+#include "site.h"
 #include "random_tree.h"
 
 // The same rule file, built without its speed rules, and with one broken.
@@ -41,9 +43,10 @@ Output document(const std::string& root, const ScanRules& rules) {
   std::optional<RunError> failure = collect(root, options, &model);
   e2e::TempDir out;
   if (!failure) {
-    PageWriter pages({out.path(), progress, progress, std::time_t(0)});
-    for (auto write : {write_tag_pages, write_module_pages, write_library_pages, write_main_page})
-      if ((failure = write(model, pages))) break;
+    SiteOptions site;
+    site.store = {out.path(), progress, progress};
+    site.info.fixed_time = 0;
+    failure = write_site(model, ClassicTheme(), site);
   }
   if (failure) std::fputs(failure->message.c_str(), progress);
   std::fclose(progress);

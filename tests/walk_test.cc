@@ -14,6 +14,8 @@
 
 #include "collect.h"
 #include "e2e.h"
+#include "scan_fixture.h"
+#include "scanner.h"
 #include "walk.h"
 
 namespace {
@@ -367,6 +369,7 @@ RunModel collect_in(const std::string& dir, const char* root, unsigned jobs = 1)
   fs::current_path(dir);
   RunModel model;
   CollectOptions options;
+  options.rules = &kivra_rules;
   options.jobs = jobs;
   options.progress = nullptr;
   std::optional<RunError> failure = collect(root, options, &model);
@@ -440,7 +443,7 @@ TEST(WalkTree, SourceLinksNameTheFileRelativeToTheRun) {
   e2e::write_tree(dir.path(), {{"src/io.h", doc("io_open")}});
   RunModel model = collect_in(dir.path(), ".//src");
   const DocNode& obj = *model.root.children.at(0)->children.at(0)->children.at(0);
-  EXPECT_THAT(obj.docs, ::testing::HasSubstr("(<a href=\"src/io.h\">src/io.h</a>)"));
+  EXPECT_THAT(scan_fixture::html_of(obj), ::testing::HasSubstr("(<a href=\"src/io.h\">src/io.h</a>)"));
 }
 
 // The docs of every object of module `mod` in library `lib`, joined.
@@ -450,7 +453,7 @@ std::string module_docs(const RunModel& model, const char* lib, const char* mod)
     if (l->name != lib) continue;
     for (const auto& m : l->children) {
       if (m->name != mod) continue;
-      for (const auto& o : m->children) docs += o->docs;
+      for (const auto& o : m->children) docs += scan_fixture::html_of(*o);
     }
   }
   return docs;
