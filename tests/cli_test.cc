@@ -57,6 +57,11 @@ TEST(CommandLine, ErrorsWriteNothing) {
       {{"-j", "-3"}, 2, "kivra: invalid number of jobs: '-3' (1 to 1024)\n" + usage},
       {{"-j2000"}, 2, "kivra: invalid number of jobs: '2000' (1 to 1024)\n" + usage},
       {{"src", "other"}, 2, "kivra: extra operand 'other'\n" + usage},
+      {{"--theme", "fancy", "src"}, 2, "kivra: unknown theme 'fancy' (classic or modern)\n" + usage},
+      {{"-t", "", "src"}, 2, "kivra: unknown theme '' (classic or modern)\n" + usage},
+      {{"-tModern", "src"}, 2, "kivra: unknown theme 'Modern' (classic or modern)\n" + usage},
+      {{"src", "--theme"}, 2, "kivra: option '--theme' requires an argument\n" + usage},
+      {{"src", "--title"}, 2, "kivra: option '--title' requires an argument\n" + usage},
       {{"missing"}, 1, "kivra: missing: No such file or directory\n"},
       {{"notes.txt"}, 1, "kivra: notes.txt: Not a directory\n"},
       {{"notes.txt/sub"}, 1, "kivra: notes.txt/sub: Not a directory\n"},
@@ -106,7 +111,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(r.err, "");
     EXPECT_THAT(r.out, StartsWith("Usage: kivra [OPTION]... [DIRECTORY]\n"));
     for (const char* option : {"-o, --output=DIR", "-q, --quiet", "-j, --jobs=N", "-h, --help",
-                               "--version", "SOURCE_DATE_EPOCH", "Exit status", "kivra(1)"})
+                               "-t, --theme=NAME", "--title=TEXT", "--version", "SOURCE_DATE_EPOCH", "Exit status", "kivra(1)"})
       EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_EQ(e2e::read_file(dir / "kivra.htm"), kEarlier);
   }

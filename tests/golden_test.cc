@@ -110,4 +110,62 @@ TEST(Golden, ExampleTreePages) {
   }
 }
 
+// Every file below `dir`, by its path relative to it.
+std::set<std::string> files_below(const fs::path& dir) {
+  std::set<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
+  return names;
+}
+
+// The modern theme's pages of the example, with its own files under
+// _kivra/, and the progress lines. SOURCE_DATE_EPOCH fixes the footers, so
+// the files are compared as they are.
+TEST(Golden, ExampleTreeModernPages) {
+  e2e::TempDir dir;
+  fs::create_symlink(fs::path(KIVRA_SOURCE_DIR) / "examples", dir / "examples");
+  fs::create_directory(dir / "pages");
+  e2e::Result run = e2e::run_kivra({"--theme", "modern", "../examples"}, dir / "pages",
+                                   e2e::with_env({"SOURCE_DATE_EPOCH=1141549623"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const fs::path expected_dir = kGolden / "modern";
+  const fs::path expected_err = kGolden / "modern.stderr";
+  const fs::path pages = dir / "pages";
+  const std::set<std::string> produced = files_below(pages);
+  ASSERT_TRUE(produced.count("_kivra/search.htm")) << "no search page";
+
+  if (const char* update = std::getenv("KIVRA_UPDATE_GOLDEN"); update && *update == '1') {
+    fs::remove_all(expected_dir);
+    for (const std::string& name : produced) {
+      fs::create_directories((expected_dir / name).parent_path());
+      write_file(expected_dir / name, e2e::read_file(pages / name));
+    }
+    write_file(expected_err, run.err);
+    GTEST_SKIP() << "expected pages written to " << expected_dir;
+  }
+
+  const std::string want_err = e2e::read_file(expected_err);
+  ASSERT_FALSE(want_err.empty()) << "no " << expected_err << ": run scripts/update-golden.sh";
+  EXPECT_EQ(produced, files_below(expected_dir));
+  const bool same_walk = walk_lines(run.err) == walk_lines(want_err);
+  // In another listing order the same lines must be there, in some order
+  // (see ExampleTreePages).
+  if (same_walk) {
+    EXPECT_EQ(run.err, want_err);
+  } else {
+    EXPECT_EQ(sorted_lines(run.err), sorted_lines(want_err));
+  }
+  for (const std::string& name : produced) {
+    if (!fs::exists(expected_dir / name)) continue;
+    const std::string got = e2e::read_file(pages / name), want = e2e::read_file(expected_dir / name);
+    if (same_walk) {
+      EXPECT_EQ(got, want) << name;
+    } else {
+      EXPECT_EQ(sorted_lines(got), sorted_lines(want)) << name;
+    }
+  }
+}
+
 }  // namespace

@@ -32,15 +32,18 @@
     return items;
   }
 
-  // The rank of `item` for the query: 0 the exact name, 1 the name in
-  // another case, 2 a name that starts with the query, 3 one that holds
-  // it, -1 none.
+  // The rank of `item` for the query, lower first: the exact name, then
+  // the names that start with the query, then those that hold it; in each
+  // the names that match in case before those that match in another case.
+  // -1: no match.
   function rank(item, query, lower) {
     if (item.name === query) return 0;
     if (item.lower === lower) return 1;
+    if (item.name.indexOf(query) === 0) return 2;
     var at = item.lower.indexOf(lower);
-    if (at === 0) return 2;
-    return at > 0 ? 3 : -1;
+    if (at === 0) return 3;
+    if (at < 0) return -1;
+    return item.name.indexOf(query) >= 0 ? 4 : 5;
   }
 
   function search(items, query) {
