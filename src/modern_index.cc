@@ -97,6 +97,23 @@ std::string declared_name(std::string_view decl) {
   return name.empty() ? std::string(decl) : std::string(name);
 }
 
+std::string url_path(std::string_view file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kKept = "-._~!$&'()*+,;=:@/";
+  std::string url;
+  for (char c : file) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 0x80 && is_ident_char(c)) || kKept.find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[b >> 4];
+      url += kHex[b & 15];
+    }
+  }
+  return url;
+}
+
 std::string object_kind(const DocNode& object) {
   for (const auto& entry : object.entries)
     if (entry && !entry->kind.empty()) return entry->kind;

@@ -60,6 +60,11 @@ class ModernIndex {
 /// it holds no identifier.
 std::string declared_name(std::string_view decl);
 
+/// A file name as a relative URL: the bytes that a URL's path can't hold
+/// as they are ("<", blanks, "%", "#", "?", bytes past ASCII...) in percent
+/// form, so that a tag or module of any name gets a valid link.
+std::string url_path(std::string_view file);
+
 /// The kind of an object: the kind of its first entry that names one, or
 /// the first of its tags that is a kind ("function", "type", "define",
 /// "macro", "global"); empty when neither says.

@@ -132,7 +132,7 @@ class Writer {
   // A link target to `file` in the output directory.
   void top(std::string_view file) {
     out_ += where_.up;
-    escape(&out_, file);
+    escape(&out_, url_path(file));
   }
   // A link target to `file` in kModernDir.
   void asset(std::string_view file) {

@@ -55,7 +55,7 @@ std::string search_index_script(const ModernIndex& index) {
     const ObjectRef& head = objects[first];
     if (!pages.empty()) pages += ",\n";
     pages += '[';
-    append_js_string(&pages, head.file);
+    append_js_string(&pages, url_path(head.file));
     pages += ',';
     append_js_string(&pages, head.module ? head.module->name : "");
     pages += ',';

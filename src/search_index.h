@@ -12,7 +12,8 @@
 
 /// The text of the search data script: it sets window.kivraSearchIndex
 /// to {k: [kind names], p: [[file, module, library, kind characters,
-/// [names], {position: anchor}]]}; a kind character is a base-36 digit
+/// [names], {position: anchor}]]}, the file as a relative URL (url_path);
+/// a kind character is a base-36 digit
 /// that indexes k.
 std::string search_index_script(const ModernIndex& index);
 

@@ -115,6 +115,14 @@ TEST(SearchIndex, ScriptHoldsNamesKindsPagesAndOddAnchors) {
             "{\"1\":\"io_open-2\"}]]};\n");
 }
 
+TEST(ModernIndex, FileNamesBecomeValidUrlPaths) {
+  EXPECT_EQ(url_path("geom_shape.htm"), "geom_shape.htm");
+  EXPECT_EQ(url_path("<.htm"), "%3C.htm");
+  EXPECT_EQ(url_path("a b#c?d%e.htm"), "a%20b%23c%3Fd%25e.htm");
+  EXPECT_EQ(url_path("\xc3\xa9t\xc3\xa9.htm"), "%C3%A9t%C3%A9.htm");
+  EXPECT_EQ(url_path("x&y.htm"), "x&y.htm");
+}
+
 TEST(SearchIndex, StringsAreEscapedForScript) {
   std::string out;
   append_js_string(&out, "a\"b\\c\nd\x01\xe2\x80\xa8z");
