@@ -15,6 +15,7 @@
 
 #include "model.h"
 #include "scan_file.h"
+#include "scanner.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct FileTime {
 // goes with each file, so that the figures are the scanner's and not those
 // of a growing tree.
 bool scan_one(FileScanner& scanner, const std::string& path) {
-  ScanResult result = scanner.scan(path, source_link(path, path));
+  ScanResult result = scanner.scan(path);
   if (result.failure) return false;
   RunModel model;
   file_record(&model, "", "bench", result.record);
@@ -42,7 +43,7 @@ bool scan_one(FileScanner& scanner, const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> paths(argv + 1, argv + argc);
-  FileScanner scanner;
+  FileScanner scanner(kivra_rules);
   if (paths.empty())
     for (std::string line; std::getline(std::cin, line);) paths.push_back(line);
 

@@ -2,12 +2,14 @@
 # `cpack -G DEB` makes of it:
 #   bin/kivra
 #   share/man/man1/kivra.1
+#   share/doc/kivra/kivra.schema.json   what --json writes
 #   share/cmake/kivra/   the CMake package: kivra::kivra and kivra_add_docs()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 install(TARGETS kivra EXPORT kivraTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES doc/kivra.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES doc/kivra.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package holds an executable only, so a consumer of any architecture
 # can use it: its files go under share/, and the version check ignores the

@@ -62,13 +62,17 @@ status=0
   "$build/fuzz/tree_fuzzer" "${flags[@]}" "$corpus" >"$work/fuzz.log" 2>&1) || status=$?
 logs=("$work/fuzz.log")
 for log in "$work"/fuzz-*.log; do [ -e "$log" ] && logs+=("$log"); done
+# With several workers, the main log repeats each worker's log when it ends:
+# the figures are read from the workers' own logs alone.
+figure_logs=("${logs[@]}")
+if [ "$workers" -gt 1 ]; then figure_logs=("${logs[@]:1}"); fi
 
 # A report: a sanitizer's or libFuzzer's (crash, leak, timeout, memory), or
 # leak detection given up, which would let leaks pass unseen.
 reports=$(grep -E -h '^==[0-9]+==|runtime error:|^SUMMARY: |disabled leak detection' "${logs[@]}" || true)
 findings=$(cd "$work" && ls -d crash-* leak-* timeout-* oom-* slow-unit-* 2>/dev/null || true)
-done_lines=$(grep -E -h '^#[0-9]+[[:space:]]+DONE ' "${logs[@]}" || true)
-outcomes=$(grep -h '^tree_fuzzer: ' "${logs[@]}" || true)
+done_lines=$(grep -E -h '^#[0-9]+[[:space:]]+DONE ' "${figure_logs[@]}" || true)
+outcomes=$(grep -h '^tree_fuzzer: ' "${figure_logs[@]}" || true)
 
 if [ "$status" -ne 0 ] || [ -n "$reports" ] || [ -n "$findings" ] || [ -z "$done_lines" ]; then
   for log in "${logs[@]}"; do echo "== $log (the last lines)"; grep -v ' # Uses: ' "$log" | tail -60; done

@@ -7,9 +7,11 @@
 // header of library lib). A file the input does not reach is not written;
 // separators after the fourth file belong to it.
 //
-// A run that stops with an error, and a failed check (which throws in this
-// build), are ordinary outcomes: they are counted, and the counts are
-// printed when the fuzzer ends. Anything a sanitizer reports is a fault.
+// A run that stops with an error is an ordinary outcome: it is counted,
+// and the counts are printed when the fuzzer ends. A failed check (which
+// throws in this build) is a fault, as is anything a sanitizer reports.
+// Every third input is also documented by three workers side by side,
+// which must write the same pages and lines as one.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -26,8 +28,10 @@
 #include <string_view>
 
 #include "check.h"
+#include "classic_theme.h"
 #include "collect.h"
-#include "pages.h"
+#include "scanner.h"
+#include "site.h"
 
 namespace {
 
@@ -99,40 +103,57 @@ void write_tree(const std::string& root, std::string_view input) {
   }
 }
 
-// Documents the tree at `root` into `out` as the program does, with the
-// progress lines and warnings going to `log`.
-void document(const std::string& root, const std::string& out, std::FILE* log) {
+// What a run left: its progress lines and warnings, and its pages.
+struct RunOutput {
+  std::string log;
+  std::map<std::string, std::string> pages;
+  bool operator==(const RunOutput&) const = default;
+};
+
+std::string read_whole(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Documents the tree at `root` into `out` as the program does, with
+// `jobs` workers.
+RunOutput document(const std::string& root, const std::string& out, unsigned jobs) {
+  char* buffer = nullptr;
+  size_t length = 0;
+  std::FILE* log = open_memstream(&buffer, &length);
+  if (!log) throw std::runtime_error("open_memstream failed");
   CollectOptions collecting;
-  collecting.jobs = 1;
+  collecting.jobs = jobs;
   collecting.progress = log;
+  collecting.rules = &kivra_rules;
   RunModel model;
-  if (auto failure = collect(root, collecting, &model)) {
-    outcomes.stop("collect", failure->message, root);
-    return;
+  std::optional<RunError> failure = collect(root, collecting, &model);
+  // The runs of one worker are the ones counted.
+  const bool counted = jobs == 1;
+  if (failure) {
+    if (counted) outcomes.stop("collect", failure->message, root);
+  } else {
+    SiteOptions site;
+    site.store = {out, log, log};
+    site.info.fixed_time = 0;
+    failure = write_site(model, ClassicTheme(), site);
+    if (failure && counted) outcomes.stop("pages", failure->message, root);
   }
-  // The page writer sets handlers for SIGINT and SIGTERM that remove its
-  // temporary file; libFuzzer's own ones, which print its figures and end
-  // it, are put back.
-  struct sigaction interrupt, terminate;
-  sigaction(SIGINT, nullptr, &interrupt);
-  sigaction(SIGTERM, nullptr, &terminate);
-  PageWriter pages({out, log, log, std::time_t(0)});
-  sigaction(SIGINT, &interrupt, nullptr);
-  sigaction(SIGTERM, &terminate, nullptr);
-  for (auto write : {write_tag_pages, write_module_pages, write_library_pages, write_main_page}) {
-    if (auto failure = write(model, pages)) {
-      outcomes.stop("pages", failure->message, root);
-      return;
-    }
-  }
-  ++outcomes.written;
+  if (failure) std::fputs(failure->message.c_str(), log);
+  std::fclose(log);
+  RunOutput output{std::string(buffer, length), {}};
+  std::free(buffer);
+  for (const auto& e : fs::directory_iterator(out))
+    output.pages[e.path().filename().string()] = read_whole(e.path());
+  if (!failure && counted) ++outcomes.written;
+  return output;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Built without KIVRA_CHECKS_THROW, the first failed check would end the
-  // fuzzer as if it had crashed.
+  // Built without KIVRA_CHECKS_THROW, a failed check would end the process
+  // with status 1, which libFuzzer does not count as a finding.
   try {
     check_failed("tree_fuzzer", __LINE__, "a failed check throws (KIVRA_CHECKS_THROW)");
   } catch (const CheckFailure&) {
@@ -143,17 +164,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++outcomes.runs;
   TempDir tree, out;
-  write_tree(tree.path(), std::string_view(reinterpret_cast<const char*>(data), size));
-  char* buffer = nullptr;
-  size_t length = 0;
-  std::FILE* log = open_memstream(&buffer, &length);
-  if (!log) throw std::runtime_error("open_memstream failed");
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  write_tree(tree.path(), input);
   try {
-    document(tree.path(), out.path(), log);
+    RunOutput one = document(tree.path(), out.path(), 1);
+    if (outcomes.runs % 3 == 0) {
+      TempDir out3;
+      RunOutput three = document(tree.path(), out3.path(), 3);
+      // The output directory's name shows in no page and no line.
+      if (three != one) {
+        std::fprintf(stderr, "tree_fuzzer: three workers wrote other pages or lines than one\n");
+        std::abort();
+      }
+    }
   } catch (const CheckFailure& failure) {
-    outcomes.stop("check", failure.what(), tree.path());
+    // A check that no input may fail: a finding.
+    std::fprintf(stderr, "tree_fuzzer: %s", failure.what());
+    std::abort();
   }
-  std::fclose(log);
-  std::free(buffer);
   return 0;
 }

@@ -20,7 +20,7 @@ set -euo pipefail
 
 build=(flex g++ cmake ninja-build)
 fuzz=(clang libclang-rt-14-dev llvm)
-test=(libgtest-dev libgmock-dev opensp w3c-sgml-lib groff-base man-db dpkg-dev file
+test=(libgtest-dev libgmock-dev python3-jsonschema opensp w3c-sgml-lib groff-base man-db dpkg-dev file
   default-jre-headless)
 # Wanted but not required: without it the browser test reports itself skipped.
 test_optional=(chromium)

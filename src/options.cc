@@ -40,8 +40,9 @@ const char* const kUsageText =
     "Environment: SOURCE_DATE_EPOCH, a count of seconds, is the time every page\n"
     "footer shows, in UTC.\n"
     "\n"
-    "Exit status: 0 done; 1 an error, with a message; 2 a usage error, or a\n"
-    "source file that can't be read.\n"
+    "Exit status: 0 done; 1 an error, with a message (a module file that can't\n"
+    "be opened among them); 2 a usage error, or a module file that opens but\n"
+    "can't be scanned.\n"
     "Manual page: kivra(1).\n";
 
 namespace {

@@ -183,12 +183,37 @@ TEST(CommandLine, QuietKeepsWarningsAndErrors) {
                   {{"src/rec.h", "/** !A record. */\ntypedef struct {\n  /**a/b the a */\n  int a;\n} rec;\n"}});
   e2e::Result r = e2e::run_kivra({"-q", "src"}, dir.path());
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");  // the banner is progress too
   EXPECT_EQ(r.err, "kivra: tag 'a/b' names no page file: it gets no page\n");
   EXPECT_TRUE(fs::exists(dir / "rec.htm"));
   e2e::write_tree(dir.path(), {{"src/bad.h/", ""}});
   r = e2e::run_kivra({"--quiet", "src"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: yyin\n"));
+}
+
+TEST(CommandLine, JsonGoesToItsFileOrInsteadOfTheBanner) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"src/io.h", "/** !Opens. */\nint io_open(void);\n"}});
+  e2e::Result r = e2e::run_kivra({"-q", "--json", "model.json", "src"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string model = e2e::read_file(dir / "model.json");
+  EXPECT_THAT(model, HasSubstr("\"name\":\"int io_open(void)\""));
+  EXPECT_THAT(model, HasSubstr("\"file\":\"src/io.h\",\"line\":1"));
+  // To standard output, without the banner, progress lines still on
+  // standard error.
+  r = e2e::run_kivra({"--json=-", "src"}, dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, model);
+  EXPECT_THAT(r.err, HasSubstr("Writing: kivra.htm\n"));
+  // A file that can't be made is an error after the pages.
+  r = e2e::run_kivra({"-q", "--json", "no/such/dir/m.json", "src"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kivra: no/such/dir/m.json: No such file or directory\n");
+  r = e2e::run_kivra({"--json"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "kivra: option '--json' requires an argument\nTry 'kivra --help'.\n");
 }
 
 TEST(CommandLine, DoubleDashEndsTheOptions) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "example_tree.h"
 #include "page_expect.h"
 
 namespace {
@@ -31,26 +32,14 @@ std::string fix_time(std::string page) {
   return page_expect::mask_footer_time(std::move(page), kFixedTime);
 }
 
+// Every file below `dir`, by its path relative to it (a theme's own
+// files lie in a sub-directory).
 std::set<std::string> files_in(const fs::path& dir) {
   std::set<std::string> names;
   if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
   return names;
-}
-
-// The progress lines of the walk ("module: " and "file: "), whose order is
-// the file system's listing order.
-std::vector<std::string> walk_lines(const std::string& err) {
-  std::vector<std::string> lines;
-  for (const std::string& line : e2e::lines_of(err))
-    if (line.starts_with("module: ") || line.starts_with("file: ")) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> sorted_lines(const std::string& text) {
-  std::vector<std::string> lines = e2e::lines_of(text);
-  std::sort(lines.begin(), lines.end());
-  return lines;
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
@@ -59,27 +48,42 @@ void write_file(const fs::path& path, const std::string& bytes) {
   ASSERT_TRUE(file.good()) << path;
 }
 
-TEST(Golden, ExampleTreePages) {
-  // The pages are written the way scripts/example.sh writes them: from a
-  // directory beside the tree, which is named by a relative path, so the
-  // source links read ../examples/... The tree is reached through a
-  // symbolic link, so the walk lists the checked-in files themselves.
-  e2e::TempDir dir;
-  fs::create_symlink(fs::path(KIVRA_SOURCE_DIR) / "examples", dir / "examples");
-  fs::create_directory(dir / "pages");
-  e2e::Result run = e2e::run_kivra({"../examples"}, dir / "pages");
+// Documents the example tree `tree` (a directory under examples/, "" for
+// examples/ itself) laid out as `listings` says, with `args`, the way
+// scripts/example.sh writes pages: from a directory beside the tree, which
+// is named by a relative path, so the source links read ../examples/...;
+// then compares every page and the standard error with the expected ones
+// of tests/golden/NAME and NAME.stderr. With `epoch`, SOURCE_DATE_EPOCH
+// fixes the footers and the pages are compared as they are; without it
+// the footer time is masked.
+void expect_golden(const std::string& name, const std::string& tree,
+                   const example_tree::Listings& listings, std::vector<std::string> args,
+                   const std::string& epoch = "") {
+  example_tree::ShmDir dir;
+  if (dir.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
+  const fs::path source = fs::path(KIVRA_SOURCE_DIR) / "examples" / tree;
+  const fs::path copy = fs::path(dir.path()) / "examples" / tree;
+  if (std::string why = example_tree::copy_in_order(source, copy, listings); !why.empty())
+    GTEST_SKIP() << "the example tree can't be laid out in a known listing order: " << why;
+  const fs::path pages = fs::path(dir.path()) / "pages";
+  fs::create_directory(pages);
+  args.push_back(("../examples/" + tree));
+  if (tree.empty()) args.back() = "../examples";
+  e2e::Result run = e2e::run_kivra(
+      args, pages, epoch.empty() ? e2e::RunSetting{} : e2e::with_env({"SOURCE_DATE_EPOCH=" + epoch}));
   ASSERT_EQ(run.status, 0) << run.err;
+  auto fixed = [&epoch](std::string page) { return epoch.empty() ? fix_time(std::move(page)) : page; };
 
-  const fs::path expected_dir = kGolden / "example";
-  const fs::path expected_err = kGolden / "example.stderr";
-  const fs::path pages = dir / "pages";
+  const fs::path expected_dir = kGolden / name;
+  const fs::path expected_err = kGolden / (name + ".stderr");
   const std::set<std::string> produced = files_in(pages);
 
   if (const char* update = std::getenv("KIVRA_UPDATE_GOLDEN"); update && *update == '1') {
     fs::remove_all(expected_dir);
-    fs::create_directories(expected_dir);
-    for (const std::string& name : produced)
-      write_file(expected_dir / name, fix_time(e2e::read_file(pages / name)));
+    for (const std::string& page : produced) {
+      fs::create_directories((expected_dir / page).parent_path());
+      write_file(expected_dir / page, fixed(e2e::read_file(pages / page)));
+    }
     write_file(expected_err, run.err);
     GTEST_SKIP() << "expected pages written to " << expected_dir;
   }
@@ -87,85 +91,21 @@ TEST(Golden, ExampleTreePages) {
   const std::string want_err = e2e::read_file(expected_err);
   ASSERT_FALSE(want_err.empty()) << "no " << expected_err << ": run scripts/update-golden.sh";
   EXPECT_EQ(produced, files_in(expected_dir));
-  std::vector<std::string> got_walk = walk_lines(run.err), want_walk = walk_lines(want_err);
-  if (got_walk == want_walk) {
-    EXPECT_EQ(run.err, want_err);
-    for (const std::string& name : produced) {
-      if (!fs::exists(expected_dir / name)) continue;
-      EXPECT_EQ(fix_time(e2e::read_file(pages / name)), e2e::read_file(expected_dir / name))
-          << name;
-    }
-    return;
-  }
-  // This file system lists examples/ in another order than the one the
-  // expected pages were made on, and the order of modules and objects on
-  // the pages follows the listing: the same lines must still be there, in
-  // some order. scripts/update-golden.sh writes the pages for this order.
-  EXPECT_EQ(sorted_lines(run.err), sorted_lines(want_err));
-  for (const std::string& name : produced) {
-    if (!fs::exists(expected_dir / name)) continue;
-    EXPECT_EQ(sorted_lines(fix_time(e2e::read_file(pages / name))),
-              sorted_lines(e2e::read_file(expected_dir / name)))
-        << name;
+  EXPECT_EQ(run.err, want_err);
+  for (const std::string& page : produced) {
+    if (!fs::exists(expected_dir / page)) continue;
+    EXPECT_EQ(fixed(e2e::read_file(pages / page)), e2e::read_file(expected_dir / page)) << page;
   }
 }
 
-// Every file below `dir`, by its path relative to it.
-std::set<std::string> files_below(const fs::path& dir) {
-  std::set<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
-  return names;
+TEST(Golden, ExampleTreePages) {
+  expect_golden("example", "", example_tree::kKivraExample, {});
 }
 
 // The modern theme's pages of the example, with its own files under
-// _kivra/, and the progress lines. SOURCE_DATE_EPOCH fixes the footers, so
-// the files are compared as they are.
+// _kivra/.
 TEST(Golden, ExampleTreeModernPages) {
-  e2e::TempDir dir;
-  fs::create_symlink(fs::path(KIVRA_SOURCE_DIR) / "examples", dir / "examples");
-  fs::create_directory(dir / "pages");
-  e2e::Result run = e2e::run_kivra({"--theme", "modern", "../examples"}, dir / "pages",
-                                   e2e::with_env({"SOURCE_DATE_EPOCH=1141549623"}));
-  ASSERT_EQ(run.status, 0) << run.err;
-
-  const fs::path expected_dir = kGolden / "modern";
-  const fs::path expected_err = kGolden / "modern.stderr";
-  const fs::path pages = dir / "pages";
-  const std::set<std::string> produced = files_below(pages);
-  ASSERT_TRUE(produced.count("_kivra/search.htm")) << "no search page";
-
-  if (const char* update = std::getenv("KIVRA_UPDATE_GOLDEN"); update && *update == '1') {
-    fs::remove_all(expected_dir);
-    for (const std::string& name : produced) {
-      fs::create_directories((expected_dir / name).parent_path());
-      write_file(expected_dir / name, e2e::read_file(pages / name));
-    }
-    write_file(expected_err, run.err);
-    GTEST_SKIP() << "expected pages written to " << expected_dir;
-  }
-
-  const std::string want_err = e2e::read_file(expected_err);
-  ASSERT_FALSE(want_err.empty()) << "no " << expected_err << ": run scripts/update-golden.sh";
-  EXPECT_EQ(produced, files_below(expected_dir));
-  const bool same_walk = walk_lines(run.err) == walk_lines(want_err);
-  // In another listing order the same lines must be there, in some order
-  // (see ExampleTreePages).
-  if (same_walk) {
-    EXPECT_EQ(run.err, want_err);
-  } else {
-    EXPECT_EQ(sorted_lines(run.err), sorted_lines(want_err));
-  }
-  for (const std::string& name : produced) {
-    if (!fs::exists(expected_dir / name)) continue;
-    const std::string got = e2e::read_file(pages / name), want = e2e::read_file(expected_dir / name);
-    if (same_walk) {
-      EXPECT_EQ(got, want) << name;
-    } else {
-      EXPECT_EQ(sorted_lines(got), sorted_lines(want)) << name;
-    }
-  }
+  expect_golden("modern", "", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "example_tree.h"
 
 namespace {
 
@@ -56,11 +57,18 @@ std::string url_of(const std::string& href) {
 
 // The pages of the example tree, written the way scripts/example.sh writes
 // them: into a directory beside the tree, which is named by a relative path,
-// so the source links lead from the pages to the example files.
+// so the source links lead from the pages to the example files. The tree is
+// a copy whose listings come in a known order, which the order of modules
+// and objects on the pages follows.
 class ExamplePages : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_symlink(fs::path(KIVRA_SOURCE_DIR) / "examples", dir_ / "examples");
+    if (dir_.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
+    if (std::string why = example_tree::copy_in_order(fs::path(KIVRA_SOURCE_DIR) / "examples",
+                                                      dir_.path() + "/examples",
+                                                      example_tree::kKivraExample);
+        !why.empty())
+      GTEST_SKIP() << "the example tree can't be laid out in a known listing order: " << why;
     fs::create_directory(pages_);
     e2e::Result run = e2e::run_kivra({"../examples"}, pages_);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -69,8 +77,8 @@ class ExamplePages : public ::testing::Test {
     ASSERT_FALSE(names_.empty());
   }
 
-  e2e::TempDir dir_;
-  const std::string pages_ = dir_ / "pages";
+  example_tree::ShmDir dir_;
+  const std::string pages_ = dir_.path() + "/pages";
   std::vector<std::string> names_;
 };
 

@@ -23,7 +23,7 @@ got=$(cd "$prefix" && find . -type f | sort)
 want=$(printf '%s\n' ./bin/kivra ./share/cmake/kivra/kivraConfig.cmake \
   ./share/cmake/kivra/kivraConfigVersion.cmake ./share/cmake/kivra/kivraDocs.cmake \
   ./share/cmake/kivra/kivraTargets-release.cmake ./share/cmake/kivra/kivraTargets.cmake \
-  ./share/man/man1/kivra.1 | sort)
+  ./share/man/man1/kivra.1 ./share/doc/kivra/kivra.schema.json | sort)
 [ "$got" = "$want" ] || fail "the prefix holds
 $got
 instead of

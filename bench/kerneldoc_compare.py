@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""kerneldoc_compare: kivra's kernel-doc reading of a tree beside the kernel's
+own scripts/kernel-doc.
+
+usage: kerneldoc_compare.py [--tree DIR] [--cache DIR] [--jobs N] [--batch N]
+                            [--show N] KIVRA_JSON
+
+KIVRA_JSON is kivra's --json output for the tree (run inside the tree with no
+argument, so that its file names are relative to the tree's root):
+  {"objects": [{"file", "line", "kind", "name", "params": [{"name"}],
+                "members": [{"name"}]}, ...],
+   "warnings": [{"file", "line", "class", "text"}, ...]}
+
+scripts/kernel-doc runs over every .c and .h file of the tree that holds a
+"/**", a batch of files to a process, several processes side by side: once
+as "-rst -enable-lineno" (the items, their lines, the warnings kernel-doc
+always gives) and once as "-man -v" (the parameter and member names it
+read, and the warnings of its verbose mode; this kernel-doc has no -Wall,
+-v is what turns on its further checks). Its results are cached in the
+--cache directory, one file a batch, so that a rerun reads them back.
+
+Printed: items (file, kind, name) of kernel-doc that kivra found and of
+kivra that kernel-doc confirms, in %; for the common items, how many have
+the same described parameters or members; for each warning class both
+give, the agreement each way by (file, line, class, name); and the counts
+of each class of difference.
+"""
+
+import argparse
+import collections
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+
+MARK = "KIVRAFILEMARK"
+# kernel-doc counts the lines of every file after the first of its command
+# line one too many (it sets the line counter of the file it read last
+# before reading the next one); each file here comes after a marker.
+LINE_SHIFT = 1
+MARK_TEXT = "/**\n * DOC: %s\n */\n" % MARK
+
+
+def source_files(tree):
+    """The .c and .h files of the tree that hold a "/**", sorted."""
+    found = []
+    for top, dirs, files in os.walk(tree):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        for name in sorted(files):
+            if not (name.endswith(".c") or name.endswith(".h")):
+                continue
+            path = os.path.join(top, name)
+            if not os.path.isfile(path) or os.path.islink(path):
+                continue
+            try:
+                with open(path, "rb") as f:
+                    if b"/**" not in f.read():
+                        continue
+            except OSError:
+                continue
+            found.append(os.path.relpath(path, tree))
+    return found
+
+
+# --- reading kernel-doc's output -------------------------------------------
+
+WARNING_RE = re.compile(r"^(.*?):(\d+): (warning|error): (.*)$")
+
+
+def split_by_marks(text, mark_re, count):
+    """The text between the marker items, one piece per file; None when the
+    markers do not come out as many as there are files."""
+    pieces = mark_re.split(text)
+    # One marker before each file and one after the last.
+    if len(pieces) != count + 2:
+        return None
+    return pieces[1:-1]
+
+
+RST_MARK = re.compile(r"^\.\. _%s:\n\n\*\*%s\*\*\n\n(?:\.\. LINENO \d+\n)?\n?" % (MARK, MARK), re.M)
+RST_ITEM = re.compile(r"^\.\. c:(function|macro|struct|union|enum|type):: (.*)$")
+RST_DOC = re.compile(r"^\.\. _(.*):$")
+
+
+def rst_items(text):
+    """(kind, name, line) of each item of kernel-doc's -rst output of one
+    file; line is that of the comment's "/**"."""
+    items = []
+    lines = text.split("\n")
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        m = RST_ITEM.match(line)
+        lineno = 0
+        if m:
+            kind, rest = m.group(1), m.group(2)
+            # The LINENO after the directive is the line after the "/**".
+            for j in range(i + 1, min(i + 6, len(lines))):
+                n = re.match(r"^\.\. LINENO (\d+)$", lines[j])
+                if n:
+                    lineno = int(n.group(1)) - 1
+                    break
+            if kind == "function":
+                n = re.search(r"(\w+) \(", rest)
+                name = n.group(1) if n else rest
+            else:
+                name = rest.strip()
+            if kind == "macro":
+                # A typedef of a function type comes out as a macro.
+                following = "\n".join(lines[i + 1:i + 6])
+                kind = "typedef" if "**Typedef**" in following else "function"
+            elif kind == "type":
+                kind = "typedef"
+            items.append((kind, name, lineno))
+        else:
+            m = RST_DOC.match(line)
+            if m and i + 2 < len(lines) and lines[i + 2] == "**%s**" % m.group(1):
+                for j in range(i + 3, min(i + 6, len(lines))):
+                    n = re.match(r"^\.\. LINENO (\d+)$", lines[j])
+                    if n:
+                        lineno = int(n.group(1)) - 1
+                        break
+                items.append(("doc", m.group(1), lineno))
+        i += 1
+    return items
+
+
+MAN_MARK = re.compile(r'^\.TH "Kernel API" 9 "Kernel API" .*\n\.SH "%s"\n(?:\n)*' % MARK, re.M)
+
+
+def man_fields(text):
+    """For each item of kernel-doc's -man output of one file, the names of
+    the parameters or members it shows with a description."""
+    items = []
+    current = None
+    name = None
+    described = True
+    for line in text.split("\n"):
+        if line.startswith(".TH "):
+            if current is not None and name is not None and described:
+                current.append(name)
+            current = []
+            items.append(current)
+            name = None
+        elif line.startswith(".IP \"") and current is not None:
+            if name is not None and described:
+                current.append(name)
+            name = line[5:line.rfind('"')]
+            described = True
+        elif line.startswith(".SH"):
+            if current is not None and name is not None and described:
+                current.append(name)
+            name = None
+        elif name is not None and line.strip() in ("-- undescribed --", "no arguments"):
+            described = False
+    if current is not None and name is not None and described:
+        current.append(name)
+    return items
+
+
+def warning_records(stderr):
+    """(file, line, message) of each warning or error kernel-doc printed."""
+    out = []
+    for line in stderr.split("\n"):
+        m = WARNING_RE.match(line)
+        if m:
+            out.append((os.path.normpath(m.group(1)), int(m.group(2)), m.group(4)))
+    return out
+
+
+def run_kerneldoc(tree, args, files, mark):
+    cmd = ["perl", "scripts/kernel-doc"] + args + [mark]
+    for f in files:
+        cmd += [f, mark]
+    p = subprocess.run(cmd, cwd=tree, capture_output=True, text=True, errors="replace")
+    return p.stdout, p.stderr
+
+
+def kerneldoc_batch(tree, files, mark):
+    """kernel-doc's items, fields and warnings of each file of a batch."""
+    rst_out, rst_err = run_kerneldoc(tree, ["-rst", "-sphinx-version", "3.0", "-enable-lineno"], files, mark)
+    man_out, man_err = run_kerneldoc(tree, ["-man", "-v"], files, mark)
+    rst_pieces = split_by_marks(rst_out, RST_MARK, len(files))
+    man_pieces = split_by_marks(man_out, MAN_MARK, len(files))
+    if rst_pieces is None or man_pieces is None:
+        # A file that left kernel-doc inside a comment swallowed a marker:
+        # each file on its own then.
+        if len(files) == 1:
+            rst_pieces, man_pieces = [rst_out], [man_out]
+        else:
+            result = {}
+            for f in files:
+                result.update(kerneldoc_batch(tree, [f], mark))
+            return result
+    result = {}
+    for f, rst, man in zip(files, rst_pieces, man_pieces):
+        items = [i for i in rst_items(rst) if i[1] != MARK]
+        fields = man_fields(man)
+        if len(fields) != len(items):
+            fields = [None] * len(items)
+        result[f] = {"items": [[k, n, l - LINE_SHIFT, fl] for (k, n, l), fl in zip(items, fields)],
+                     "warnings": [], "warnings_v": []}
+    for key, err in (("warnings", rst_err), ("warnings_v", man_err)):
+        for f, line, msg in warning_records(err):
+            # Given for every file without an item, and only by -rst.
+            if f in result and not msg.startswith("no structured comments found"):
+                result[f][key].append([line - LINE_SHIFT, msg])
+    return result
+
+
+def kerneldoc_results(tree, cache, jobs, batch):
+    files = source_files(tree)
+    os.makedirs(cache, exist_ok=True)
+    mark = os.path.join(os.path.abspath(cache), "mark.c")
+    with open(mark, "w") as f:
+        f.write(MARK_TEXT)
+    with open(os.path.join(tree, "scripts/kernel-doc"), "rb") as f:
+        script_sum = hashlib.sha1(f.read()).hexdigest()
+    batches = [files[i:i + batch] for i in range(0, len(files), batch)]
+    results = {}
+    todo = []
+    for b in batches:
+        key = hashlib.sha1((script_sum + "\n" + "\n".join(b)).encode()).hexdigest()
+        path = os.path.join(cache, "batch-%s.json" % key)
+        if os.path.exists(path):
+            with open(path) as f:
+                results.update(json.load(f))
+        else:
+            todo.append((b, path))
+    if todo:
+        print("kernel-doc: %d of %d batches to run, %d processes" % (len(todo), len(batches), jobs),
+              file=sys.stderr)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futures = {pool.submit(kerneldoc_batch, tree, b, mark): path for b, path in todo}
+            for done in concurrent.futures.as_completed(futures):
+                r = done.result()
+                with open(futures[done] + ".tmp", "w") as f:
+                    json.dump(r, f)
+                os.replace(futures[done] + ".tmp", futures[done])
+                results.update(r)
+    return results
+
+
+# --- warning classes ---------------------------------------------------------
+
+QUOTED = re.compile(r"'([^']*)'")
+
+
+def kerneldoc_class(msg, kinds):
+    """(class, name) of a kernel-doc message; kinds maps an item's name in
+    the file to its kind."""
+    m = re.match(r"Function parameter or member '(.*)' not described in '(.*)'", msg)
+    if m:
+        kind = kinds.get(m.group(2), "function")
+        return ("param-missing" if kind == "function" else "member-missing"), m.group(1)
+    m = re.match(r"Enum value '(.*)' not described in enum '(.*)'", msg)
+    if m:
+        return "member-missing", m.group(1)
+    m = re.match(r"Excess function parameter '(.*)' description in '(.*)'", msg)
+    if m:
+        return "param-excess", m.group(1)
+    m = re.match(r"Excess enum value '(.*)' description in '(.*)'", msg)
+    if m:
+        return "member-excess", m.group(1)
+    m = re.match(r"expecting prototype for (?:(?:struct|union|enum|typedef) )?(.*?)(?:\(\))?\. Prototype was for ", msg)
+    if m:
+        return "name-mismatch", m.group(1)
+    if (msg.startswith("This comment starts with '/**', but isn't a kernel-doc comment")
+            or msg.startswith("Cannot understand ") or msg.startswith("wrong kernel-doc identifier")):
+        return "not-kernel-doc", ""
+    if msg.startswith("cannot understand function prototype") or re.match(r"Cannot parse (struct or union|enum|typedef)!", msg):
+        return "no-declaration", ""
+    m = re.match(r"No description found for return value of '(.*)'", msg)
+    if m:
+        return "return-missing", m.group(1)
+    # Classes kivra does not give.
+    for head in OTHER_MESSAGES:
+        if msg.startswith(head):
+            return "kernel-doc only: " + head, ""
+    return "kernel-doc only: other", ""
+
+
+OTHER_MESSAGES = ("Incorrect use of kernel-doc format", "bad line", "duplicate section name",
+                  "contents before sections", "missing initial short description",
+                  "suspicious ending line", "Variable macro arguments", "Unrecognized tracepoint format")
+
+
+NAMELESS = ("not-kernel-doc", "no-declaration")
+
+
+def kivra_name(cls, text):
+    if cls in NAMELESS:
+        return ""
+    m = QUOTED.search(text)
+    return m.group(1) if m else ""
+
+
+# --- comparing ----------------------------------------------------------------
+
+def norm_kind(kind):
+    # Function-like items: kernel-doc shows a macro and a function whose
+    # return type it could not read alike.
+    return "function" if kind in ("function", "macro", "define") else kind
+
+
+def pct(part, whole):
+    return "%.2f%%" % (100.0 * part / whole) if whole else "n/a"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--tree", default="/work/trees/linux-source-6.1")
+    ap.add_argument("--cache", default="kerneldoc-cache")
+    ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--batch", type=int, default=200)
+    ap.add_argument("--show", type=int, default=5, help="examples shown of each class of difference")
+    ap.add_argument("json")
+    a = ap.parse_args()
+
+    kd = kerneldoc_results(a.tree, a.cache, a.jobs, a.batch)
+    if a.json == "-":
+        kv = {"objects": [], "warnings": []}
+    else:
+        with open(a.json) as f:
+            kv = json.load(f)
+
+    # Items.
+    kd_items = {}
+    kd_counts = collections.Counter()
+    for f, r in kd.items():
+        for kind, name, line, fields in r["items"]:
+            kd_counts[kind] += 1
+            kd_items.setdefault((f, norm_kind(kind), name), (line, fields))
+    kv_items = {}
+    kv_counts = collections.Counter()
+    for o in kv.get("objects", []):
+        f = os.path.normpath(o["file"])
+        kv_counts[o["kind"]] += 1
+        fields = [p["name"] for p in o.get("params", []) + o.get("members", [])
+                  if p.get("text", True) not in ("", [], None)]
+        kv_items.setdefault((f, norm_kind(o["kind"]), o["name"]), (o.get("line", 0), fields))
+
+    print("kernel-doc over %d files, %d processes, batches of %d files" % (len(kd), a.jobs, a.batch))
+    print("kernel-doc items: %d (%s)" % (sum(kd_counts.values()),
+          ", ".join("%s %d" % kv_ for kv_ in sorted(kd_counts.items()))))
+    print("kivra items:      %d (%s)" % (sum(kv_counts.values()),
+          ", ".join("%s %d" % kv_ for kv_ in sorted(kv_counts.items()))))
+    common = set(kd_items) & set(kv_items)
+    print("kernel-doc items found by kivra:     %s (%d of %d)" % (pct(len(common), len(kd_items)), len(common), len(kd_items)))
+    print("kivra items confirmed by kernel-doc: %s (%d of %d)" % (pct(len(common), len(kv_items)), len(common), len(kv_items)))
+
+    same = 0
+    compared = 0
+    diff_fields = []
+    for key in sorted(common):
+        kd_fields = kd_items[key][1]
+        if kd_fields is None:
+            continue
+        compared += 1
+        a_set, b_set = set(kd_fields), set(kv_items[key][1])
+        if a_set == b_set:
+            same += 1
+        else:
+            diff_fields.append((key, sorted(a_set - b_set), sorted(b_set - a_set)))
+    print("common items with the same described params/members: %s (%d of %d)" % (pct(same, compared), same, compared))
+
+    print("items of kernel-doc only, by kind:")
+    rows = [(k[1], "%s:%d %s" % (k[0], kd_items[k][0], k[2])) for k in sorted(set(kd_items) - common)]
+    print_classes(rows, a.show)
+    print("items of kivra only, by kind:")
+    rows = [(k[1], "%s:%d %s" % (k[0], kv_items[k][0], k[2])) for k in sorted(set(kv_items) - common)]
+    print_classes(rows, a.show)
+    print("items with other params/members (kernel-doc only / kivra only):")
+    rows = [("differ", "%s %s %s: -%s +%s" % (k[0], k[1], k[2], a_, b_)) for k, a_, b_ in diff_fields]
+    print_classes(rows, a.show)
+
+    # Warnings.
+    for key, title in (("warnings", "kernel-doc"), ("warnings_v", "kernel-doc -v")):
+        kd_w = set()
+        kd_w_counts = collections.Counter()
+        for f, r in kd.items():
+            kinds = {name: norm_kind(kind) for kind, name, _, _ in r["items"]}
+            for line, msg in r[key]:
+                cls, name = kerneldoc_class(msg, kinds)
+                kd_w_counts[cls] += 1
+                kd_w.add((f, line, cls, name))
+        print("%s warnings by class:" % title)
+        for cls, n in sorted(kd_w_counts.items()):
+            print("  %-60s %d" % (cls, n))
+    kv_w = set()
+    kv_w_counts = collections.Counter()
+    for w in kv.get("warnings", []):
+        cls = w["class"]
+        kv_w_counts[cls] += 1
+        kv_w.add((os.path.normpath(w["file"]), int(w["line"]), cls, kivra_name(cls, w.get("text", ""))))
+    print("kivra warnings by class:")
+    for cls, n in sorted(kv_w_counts.items()):
+        print("  %-60s %d" % (cls, n))
+
+    # Agreement against the kernel-doc run that gives the same classes:
+    # return-missing comes only with -v; kivra gives it only when asked.
+    kd_all = set()
+    for f, r in kd.items():
+        kinds = {name: norm_kind(kind) for kind, name, _, _ in r["items"]}
+        use = r["warnings_v"] if "return-missing" in kv_w_counts else r["warnings"]
+        for line, msg in use:
+            kd_all.add((f, line) + kerneldoc_class(msg, kinds))
+    print("warning agreement by (file, line, class, name), against kernel-doc%s:" %
+          (" -v" if "return-missing" in kv_w_counts else ""))
+    shared = sorted({w[2] for w in kd_all} & {w[2] for w in kv_w})
+    for cls in shared:
+        a_set = {w for w in kd_all if w[2] == cls}
+        b_set = {w for w in kv_w if w[2] == cls}
+        both = a_set & b_set
+        print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
+              (cls, pct(len(both), len(a_set)), len(both), len(a_set),
+               pct(len(both), len(b_set)), len(both), len(b_set)))
+    print("warnings of kernel-doc only, by class:")
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kd_all - kv_w)], a.show)
+    print("warnings of kivra only, by class:")
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kv_w - kd_all)], a.show)
+
+
+def print_classes(rows, show):
+    counts = collections.Counter(k for k, _ in rows)
+    for k, n in counts.most_common():
+        print("  %-60s %d" % (k, n))
+        shown = 0
+        for kk, ex in rows:
+            if kk == k and shown < show:
+                print("      " + ex)
+                shown += 1
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,96 @@
+// c_comments: the documentation comments of a C file, as the rules of
+// c_comments.l find them.
+#include "c_comments.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "c_comments_scan.h"
+
+namespace {
+
+unsigned line_of(CCommentScan& ctx, size_t at) {
+  ctx.line += unsigned(std::count(ctx.text.begin() + ctx.line_at, ctx.text.begin() + at, '\n'));
+  ctx.line_at = at;
+  return ctx.line;
+}
+
+// `s` with the CR of every CR LF dropped.
+std::string without_cr(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
+  return out;
+}
+
+// True when only blanks and one line end lie between a run's last line and
+// a new line at `at`: the new line goes on the run.
+bool continues_run(std::string_view text, const FoundComment& last, size_t at) {
+  int line_ends = 0;
+  for (size_t i = last.end; i < at; ++i) {
+    char c = text[i];
+    if (c == '\n') {
+      if (++line_ends > 1) return false;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
+      return false;
+    }
+  }
+  return line_ends == 1;
+}
+
+}  // namespace
+
+void c_comments_open(CCommentScan& ctx, size_t at, FoundComment::Style style, bool trailing) {
+  ctx.open_at = at;
+  ctx.open_style = style;
+  ctx.open_trailing = trailing;
+}
+
+void c_comments_close(CCommentScan& ctx, size_t end) {
+  FoundComment c;
+  c.style = ctx.open_style;
+  c.trailing = ctx.open_trailing;
+  c.begin = ctx.open_at;
+  c.end = end;
+  c.line = line_of(ctx, ctx.open_at);
+  c.text = without_cr(ctx.text.substr(c.begin, end - c.begin));
+  ctx.out->push_back(std::move(c));
+}
+
+void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::Style style) {
+  std::string_view line = ctx.text.substr(at, length);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  bool trailing = line.size() > 3 && line[3] == '<';
+  std::vector<FoundComment>& out = *ctx.out;
+  if (!trailing && !out.empty()) {
+    FoundComment& last = out.back();
+    bool is_run = last.style == FoundComment::Style::kLines ||
+                  last.style == FoundComment::Style::kBangLines;
+    if (is_run && last.style == style && continues_run(ctx.text, last, at)) {
+      last.text += '\n';
+      last.text += line;
+      last.end = at + line.size();
+      return;
+    }
+  }
+  FoundComment c;
+  c.style = style;
+  c.trailing = trailing;
+  c.begin = at;
+  c.end = at + line.size();
+  c.line = line_of(ctx, at);
+  c.text = std::string(line);
+  out.push_back(std::move(c));
+}
+
+std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
+  std::vector<FoundComment> out;
+  // flex counts a buffer's size in an int.
+  if (file_text.size() > size_t(INT_MAX) - 2) return out;
+  CCommentScan ctx;
+  ctx.text = file_text;
+  ctx.out = &out;
+  c_comments_scan(ctx);
+  return out;
+}

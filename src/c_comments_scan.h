@@ -1,0 +1,32 @@
+// c_comments_scan: what the rules of c_comments.l share with c_comments.cc,
+// the state of one scan and the routines its actions call.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "c_comments.h"
+
+/// One scan of a file's text.
+struct CCommentScan {
+  std::string_view text;
+  std::vector<FoundComment>* out = nullptr;
+  /// Lines are counted on demand, from the last offset counted to.
+  size_t line_at = 0;
+  unsigned line = 1;
+  /// The block comment open, while the rules read its body.
+  size_t open_at = 0;
+  FoundComment::Style open_style = FoundComment::Style::kBlock;
+  bool open_trailing = false;
+};
+
+/// Runs the rules over ctx.text (at most INT_MAX - 2 bytes).
+void c_comments_scan(CCommentScan& ctx);
+
+/// A documentation block comment opens at `at`.
+void c_comments_open(CCommentScan& ctx, size_t at, FoundComment::Style style, bool trailing);
+/// The open block comment ends just before `end`.
+void c_comments_close(CCommentScan& ctx, size_t end);
+/// A documentation line of `length` bytes, line end not included, at `at`.
+void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::Style style);

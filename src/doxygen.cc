@@ -1,0 +1,948 @@
+// doxygen: Doxygen comments into documentation values.
+//
+// A comment is read in two passes. The first strips the comment's markers
+// and walks its lines, splitting them at the block commands ("\param",
+// "\return", "\note", "\code"...) into targets: the description, the brief,
+// each parameter and each section, every one a run of Markdown lines and
+// code blocks. The second reads each target's lines as Markdown, with the
+// inline commands ("\c", "\p", "\ref"...) as spans.
+#include "doxygen.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "markdown.h"
+
+namespace {
+
+bool is_ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (is_blank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+  while (!s.empty() && (is_blank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+// The next blank-separated word of `rest`, taken off it.
+std::string_view take_word(std::string_view* rest) {
+  size_t i = 0;
+  while (i < rest->size() && is_blank((*rest)[i])) ++i;
+  size_t j = i;
+  while (j < rest->size() && !is_blank((*rest)[j])) ++j;
+  std::string_view word = rest->substr(i, j - i);
+  rest->remove_prefix(j);
+  return word;
+}
+
+// Punctuation that ends a sentence rather than the word a command takes.
+std::string_view trim_word_end(std::string_view word) {
+  while (!word.empty()) {
+    char c = word.back();
+    if (c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == '"' || c == '\'') {
+      word.remove_suffix(1);
+    } else if (c == ')' && std::count(word.begin(), word.end(), '(') < std::count(word.begin(), word.end(), ')')) {
+      word.remove_suffix(1);
+    } else {
+      break;
+    }
+  }
+  return word;
+}
+
+// ---- the comment's lines, less its markers ----
+
+// Each line of the comment's text, its index its offset from the opener's
+// line; no line ends, the common indentation of the lines after the first
+// removed.
+std::vector<std::string> strip_markers(std::string_view comment) {
+  std::vector<std::string> lines;
+  bool block = comment.substr(0, 2) == "/*";
+  if (block) {
+    comment.remove_prefix(3);
+    if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
+    if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
+    while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
+  }
+  size_t start = 0;
+  while (start <= comment.size()) {
+    size_t end = comment.find('\n', start);
+    if (end == std::string_view::npos) end = comment.size();
+    std::string_view line = comment.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t i = 0;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (!block) {
+      line.remove_prefix(i);
+      if (line.substr(0, 3) == "///" || line.substr(0, 3) == "//!") line.remove_prefix(3);
+      if (!line.empty() && line[0] == '<') line.remove_prefix(1);
+    } else if (!lines.empty() && i < line.size() && line[i] == '*') {
+      line.remove_prefix(i + 1);
+    } else if (lines.empty()) {
+      line.remove_prefix(i);
+    }
+    // Leading tabs to spaces, so that indentation compares by columns.
+    std::string out;
+    size_t k = 0, col = 0;
+    for (; k < line.size() && is_blank(line[k]); ++k) col = line[k] == '\t' ? (col / 4 + 1) * 4 : col + 1;
+    out.assign(col, ' ');
+    out.append(line.substr(k));
+    while (!out.empty() && (is_blank(out.back()) || out.back() == '\r')) out.pop_back();
+    lines.push_back(std::move(out));
+    start = end + 1;
+  }
+  size_t common = std::string::npos;
+  for (size_t n = block ? 1 : 0; n < lines.size(); ++n) {
+    if (lines[n].empty()) continue;
+    common = std::min(common, lines[n].find_first_not_of(' '));
+  }
+  if (common != std::string::npos && common > 0) {
+    for (size_t n = block ? 1 : 0; n < lines.size(); ++n)
+      if (!lines[n].empty()) lines[n].erase(0, std::min(common, lines[n].size()));
+  }
+  if (!lines.empty() && !lines[0].empty()) lines[0].erase(0, lines[0].find_first_not_of(' '));
+  return lines;
+}
+
+// ---- the commands ----
+
+enum class Cmd {
+  kBrief,
+  kDetails,
+  kParam,
+  kTparam,      // a template parameter: no C item has one; its text is dropped
+  kRetval,
+  kSection,     // a titled section, `title`
+  kPar,         // \par Title
+  kCode,        // \code ... \endcode, and the like: `end`
+  kSkipRegion,  // \htmlonly ... \endhtmlonly and the like, \cond ... \endcond
+  kInternal,    // the rest of the comment is for the library's own developers
+  kStructural,
+  kDefGroup,
+  kAddToGroup,
+  kInGroup,
+  kOpenGroup,
+  kCloseGroup,
+  kItem,        // \li, \arg: a bullet
+  kInline,      // read by the inline pass
+  kDrop,        // known and shown nowhere
+  kDropWord,    // known, shown nowhere, with the word after it
+  kDropLine,    // known, shown nowhere, with the rest of its line
+};
+
+struct CmdInfo {
+  Cmd cmd;
+  const char* title = "";  // kSection's title, kCode's and kSkipRegion's end
+};
+
+const std::unordered_map<std::string_view, CmdInfo>& commands() {
+  static const std::unordered_map<std::string_view, CmdInfo> table = {
+      {"brief", {Cmd::kBrief}},
+      {"short", {Cmd::kBrief}},
+      {"details", {Cmd::kDetails}},
+      {"param", {Cmd::kParam}},
+      {"tparam", {Cmd::kTparam}},
+      {"retval", {Cmd::kRetval}},
+      {"return", {Cmd::kSection, "Returns"}},
+      {"returns", {Cmd::kSection, "Returns"}},
+      {"result", {Cmd::kSection, "Returns"}},
+      {"note", {Cmd::kSection, "Note"}},
+      {"warning", {Cmd::kSection, "Warning"}},
+      {"attention", {Cmd::kSection, "Attention"}},
+      {"pre", {Cmd::kSection, "Precondition"}},
+      {"post", {Cmd::kSection, "Postcondition"}},
+      {"invariant", {Cmd::kSection, "Invariant"}},
+      {"see", {Cmd::kSection, "See also"}},
+      {"sa", {Cmd::kSection, "See also"}},
+      {"since", {Cmd::kSection, "Since"}},
+      {"deprecated", {Cmd::kSection, "Deprecated"}},
+      {"todo", {Cmd::kSection, "Todo"}},
+      {"bug", {Cmd::kSection, "Bug"}},
+      {"remark", {Cmd::kSection, "Remarks"}},
+      {"remarks", {Cmd::kSection, "Remarks"}},
+      {"author", {Cmd::kSection, "Author"}},
+      {"authors", {Cmd::kSection, "Author"}},
+      {"version", {Cmd::kSection, "Version"}},
+      {"date", {Cmd::kSection, "Date"}},
+      {"copyright", {Cmd::kSection, "Copyright"}},
+      {"exception", {Cmd::kSection, "Exceptions"}},
+      {"throw", {Cmd::kSection, "Exceptions"}},
+      {"throws", {Cmd::kSection, "Exceptions"}},
+      {"test", {Cmd::kSection, "Test"}},
+      {"par", {Cmd::kPar}},
+      {"code", {Cmd::kCode, "endcode"}},
+      {"verbatim", {Cmd::kCode, "endverbatim"}},
+      {"htmlonly", {Cmd::kSkipRegion, "endhtmlonly"}},
+      {"latexonly", {Cmd::kSkipRegion, "endlatexonly"}},
+      {"xmlonly", {Cmd::kSkipRegion, "endxmlonly"}},
+      {"manonly", {Cmd::kSkipRegion, "endmanonly"}},
+      {"rtfonly", {Cmd::kSkipRegion, "endrtfonly"}},
+      {"docbookonly", {Cmd::kSkipRegion, "enddocbookonly"}},
+      {"dot", {Cmd::kSkipRegion, "enddot"}},
+      {"msc", {Cmd::kSkipRegion, "endmsc"}},
+      {"startuml", {Cmd::kSkipRegion, "enduml"}},
+      {"cond", {Cmd::kSkipRegion, "endcond"}},
+      {"internal", {Cmd::kInternal}},
+      {"file", {Cmd::kStructural}},
+      {"fn", {Cmd::kStructural}},
+      {"struct", {Cmd::kStructural}},
+      {"union", {Cmd::kStructural}},
+      {"enum", {Cmd::kStructural}},
+      {"def", {Cmd::kStructural}},
+      {"var", {Cmd::kStructural}},
+      {"typedef", {Cmd::kStructural}},
+      {"class", {Cmd::kStructural}},
+      {"interface", {Cmd::kStructural}},
+      {"namespace", {Cmd::kStructural}},
+      {"page", {Cmd::kStructural}},
+      {"mainpage", {Cmd::kStructural}},
+      {"dir", {Cmd::kStructural}},
+      {"example", {Cmd::kStructural}},
+      {"defgroup", {Cmd::kDefGroup}},
+      {"addtogroup", {Cmd::kAddToGroup}},
+      {"weakgroup", {Cmd::kAddToGroup}},
+      {"ingroup", {Cmd::kInGroup}},
+      {"{", {Cmd::kOpenGroup}},
+      {"}", {Cmd::kCloseGroup}},
+      {"li", {Cmd::kItem}},
+      {"arg", {Cmd::kItem}},
+      {"p", {Cmd::kInline}},
+      {"a", {Cmd::kInline}},
+      {"c", {Cmd::kInline}},
+      {"e", {Cmd::kInline}},
+      {"em", {Cmd::kInline}},
+      {"b", {Cmd::kInline}},
+      {"ref", {Cmd::kInline}},
+      {"link", {Cmd::kInline}},
+      {"endlink", {Cmd::kInline}},
+      {"n", {Cmd::kInline}},
+      {"f", {Cmd::kInline}},
+      {"copydoc", {Cmd::kInline}},
+      {"copybrief", {Cmd::kInline}},
+      {"copydetails", {Cmd::kInline}},
+      {"endcond", {Cmd::kDrop}},
+      {"endinternal", {Cmd::kDrop}},
+      {"else", {Cmd::kDrop}},
+      {"endif", {Cmd::kDrop}},
+      {"hideinitializer", {Cmd::kDrop}},
+      {"showinitializer", {Cmd::kDrop}},
+      {"callgraph", {Cmd::kDrop}},
+      {"callergraph", {Cmd::kDrop}},
+      {"hidecallgraph", {Cmd::kDrop}},
+      {"hidecallergraph", {Cmd::kDrop}},
+      {"nosubgrouping", {Cmd::kDrop}},
+      {"overload", {Cmd::kDrop}},
+      {"private", {Cmd::kDrop}},
+      {"protected", {Cmd::kDrop}},
+      {"public", {Cmd::kDrop}},
+      {"static", {Cmd::kDrop}},
+      {"pure", {Cmd::kDrop}},
+      {"nosubgrouping", {Cmd::kDrop}},
+      {"anchor", {Cmd::kDropWord}},
+      {"if", {Cmd::kDropWord}},
+      {"ifnot", {Cmd::kDropWord}},
+      {"elseif", {Cmd::kDropWord}},
+      {"relates", {Cmd::kDropWord}},
+      {"related", {Cmd::kDropWord}},
+      {"relatesalso", {Cmd::kDropWord}},
+      {"memberof", {Cmd::kDropWord}},
+      {"extends", {Cmd::kDropWord}},
+      {"implements", {Cmd::kDropWord}},
+      {"name", {Cmd::kDropLine}},
+      {"headerfile", {Cmd::kDropLine}},
+      {"addindex", {Cmd::kDropLine}},
+      {"image", {Cmd::kDropLine}},
+      {"include", {Cmd::kDropLine}},
+      {"dontinclude", {Cmd::kDropLine}},
+      {"section", {Cmd::kPar}},
+      {"subsection", {Cmd::kPar}},
+      {"subsubsection", {Cmd::kPar}},
+      {"paragraph", {Cmd::kPar}},
+  };
+  return table;
+}
+
+// The command name at `text[at]`, a "\" or "@": a word, or "{" or "}".
+std::string_view command_name(std::string_view text, size_t at) {
+  size_t i = at + 1;
+  if (i < text.size() && (text[i] == '{' || text[i] == '}')) return text.substr(i, 1);
+  while (i < text.size() && is_ident(text[i])) ++i;
+  return text.substr(at + 1, i - at - 1);
+}
+
+// ---- the first pass: targets ----
+
+struct Piece {
+  bool code = false;
+  std::vector<std::string> lines;  // Markdown lines, or the code's lines
+};
+
+struct Target {
+  enum class Kind { kDescription, kBrief, kParam, kRetval, kSection, kDropped };
+  Kind kind = Kind::kDescription;
+  std::string title;
+  std::vector<std::string> names;
+  std::string direction;
+  unsigned line = 0;
+  std::vector<Piece> pieces;
+
+  void add_line(std::string line) {
+    if (pieces.empty() || pieces.back().code) pieces.push_back({});
+    pieces.back().lines.push_back(std::move(line));
+  }
+};
+
+class FirstPass {
+ public:
+  FirstPass(const SourcePos& pos, DoxygenComment* out) : pos_(pos), out_(out) {
+    targets_.push_back({});
+  }
+
+  void read(const std::vector<std::string>& lines) {
+    for (size_t n = 0; n < lines.size() && !internal_; ++n) {
+      offset_ = static_cast<unsigned>(n);
+      read_line(lines[n]);
+    }
+    if (code_ != nullptr) close_code();
+  }
+
+  std::vector<Target> targets_;
+
+ private:
+  Target& current() { return targets_.back(); }
+
+  void start(Target t) {
+    flush();
+    t.line = pos_.line + offset_;
+    targets_.push_back(std::move(t));
+  }
+
+  void flush() {
+    if (!pending_.empty() || pending_used_) current().add_line(pending_);
+    pending_.clear();
+    pending_used_ = false;
+  }
+
+  void warn(std::string_view name, char opener) {
+    out_->warnings.push_back({{pos_.file, pos_.line + offset_},
+                              "unknown-command",
+                              "unknown command " + std::string(1, opener) + std::string(name)});
+  }
+
+  void close_code() {
+    Piece piece;
+    piece.code = true;
+    size_t common = std::string::npos;
+    for (const std::string& l : code_lines_)
+      if (!trim(l).empty()) common = std::min(common, l.find_first_not_of(' '));
+    for (std::string& l : code_lines_) {
+      if (common != std::string::npos) l.erase(0, std::min(common, l.size()));
+      while (!l.empty() && is_blank(l.back())) l.pop_back();
+    }
+    while (!code_lines_.empty() && trim(code_lines_.back()).empty()) code_lines_.pop_back();
+    piece.lines = std::move(code_lines_);
+    code_lines_.clear();
+    if (!skipping_) current().pieces.push_back(std::move(piece));
+    code_ = nullptr;
+  }
+
+  // Looks for the end command `code_` in `line`; returns where the text
+  // after it begins, or npos.
+  size_t find_end(std::string_view line) {
+    std::string_view end = code_;
+    for (size_t i = 0; i + end.size() < line.size(); ++i) {
+      if ((line[i] == '\\' || line[i] == '@') && line.compare(i + 1, end.size(), end) == 0 &&
+          (i + 1 + end.size() == line.size() || !is_ident(line[i + 1 + end.size()])))
+        return i;
+    }
+    return std::string_view::npos;
+  }
+
+  void read_line(std::string_view line) {
+    if (code_ != nullptr) {
+      size_t end = find_end(line);
+      if (end == std::string_view::npos) {
+        code_lines_.emplace_back(line);
+        return;
+      }
+      if (!trim(line.substr(0, end)).empty()) code_lines_.emplace_back(line.substr(0, end));
+      size_t after = end + 1 + std::string_view(code_).size();
+      close_code();
+      skipping_ = false;
+      line = line.substr(after);
+      if (trim(line).empty()) return;
+    }
+    std::string_view t = trim(line);
+    if (fence_.empty() && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~")) {
+      fence_ = std::string(t.substr(0, t.find_first_not_of(t[0])));
+      pending_ = std::string(line);
+      pending_used_ = true;
+      flush();
+      return;
+    }
+    if (!fence_.empty()) {
+      if (t.substr(0, fence_.size()) == fence_ && t.find_first_not_of(fence_[0]) == std::string_view::npos)
+        fence_.clear();
+      pending_ = std::string(line);
+      pending_used_ = true;
+      flush();
+      return;
+    }
+    if (t.empty()) {
+      flush();
+      if (current().kind != Target::Kind::kDescription) start({});
+      pending_used_ = true;  // the blank line that parts paragraphs
+      flush();
+      return;
+    }
+    // The indentation stays for the Markdown pass.
+    size_t indent = line.find_first_not_of(' ');
+    pending_.assign(indent, ' ');
+    pending_used_ = true;
+    std::string_view rest = line.substr(indent);
+    size_t i = 0;
+    while (i < rest.size()) {
+      char c = rest[i];
+      if (c == '`') {
+        size_t run = rest.find_first_not_of('`', i);
+        if (run == std::string_view::npos) run = rest.size();
+        size_t close = rest.find(rest.substr(i, run - i), run);
+        size_t to = close == std::string_view::npos ? run : close + (run - i);
+        pending_.append(rest.substr(i, to - i));
+        i = to;
+        continue;
+      }
+      if (c == '\\' && i + 1 < rest.size() && !is_ident(rest[i + 1]) && rest[i + 1] != '{' &&
+          rest[i + 1] != '}') {
+        pending_.append(rest.substr(i, 2));
+        i += 2;
+        continue;
+      }
+      bool opens = (c == '\\' || c == '@') && (i == 0 || !is_ident(rest[i - 1]));
+      std::string_view name = opens ? command_name(rest, i) : std::string_view();
+      if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {
+        pending_ += c;
+        ++i;
+        continue;
+      }
+      auto it = commands().find(name);
+      if (it == commands().end()) {
+        warn(name, c);
+        pending_.append(rest.substr(i, 1 + name.size()));
+        i += 1 + name.size();
+        continue;
+      }
+      std::string_view after = rest.substr(i + 1 + name.size());
+      size_t used = command(it->second, name, c, after);
+      if (internal_ || code_ != nullptr) {
+        if (code_ != nullptr) {
+          // The code may begin on the command's own line.
+          std::string_view first = after.substr(used);
+          if (!first.empty() && first[0] == '{') {
+            size_t close = first.find('}');
+            first = close == std::string_view::npos ? "" : first.substr(close + 1);
+          }
+          if (!trim(first).empty()) {
+            read_line(first);
+          }
+        }
+        return;
+      }
+      i = rest.size() - after.size() + used;
+    }
+    if (!trim(pending_).empty() || current().kind == Target::Kind::kDescription) {
+      flush();
+    } else {
+      pending_.clear();
+      pending_used_ = false;
+    }
+  }
+
+  // Acts on a command; returns how many bytes of `after` it took.
+  size_t command(const CmdInfo& info, std::string_view name, char opener, std::string_view after) {
+    std::string_view rest = after;
+    switch (info.cmd) {
+      case Cmd::kBrief: {
+        Target t;
+        t.kind = Target::Kind::kBrief;
+        start(std::move(t));
+        return 0;
+      }
+      case Cmd::kDetails:
+        start({});
+        return 0;
+      case Cmd::kParam:
+      case Cmd::kTparam: {
+        Target t;
+        t.kind = info.cmd == Cmd::kParam ? Target::Kind::kParam : Target::Kind::kDropped;
+        size_t k = 0;
+        while (k < rest.size() && is_blank(rest[k])) ++k;
+        if (k < rest.size() && rest[k] == '[') {
+          size_t close = rest.find(']', k);
+          if (close != std::string_view::npos) {
+            std::string dir;
+            for (char d : rest.substr(k + 1, close - k - 1))
+              if (d != ' ' && d != '\t') dir += static_cast<char>(d >= 'A' && d <= 'Z' ? d + 32 : d);
+            if (dir == "out,in") dir = "in,out";
+            t.direction = dir;
+            rest.remove_prefix(close + 1);
+          }
+        }
+        std::string_view names = take_word(&rest);
+        size_t from = 0;
+        while (from <= names.size()) {
+          size_t comma = names.find(',', from);
+          if (comma == std::string_view::npos) comma = names.size();
+          std::string_view one = names.substr(from, comma - from);
+          if (!one.empty()) t.names.emplace_back(one);
+          from = comma + 1;
+        }
+        start(std::move(t));
+        return after.size() - rest.size();
+      }
+      case Cmd::kRetval: {
+        Target t;
+        t.kind = Target::Kind::kRetval;
+        std::string_view word = take_word(&rest);
+        t.names.emplace_back(word);
+        start(std::move(t));
+        return after.size() - rest.size();
+      }
+      case Cmd::kSection: {
+        Target t;
+        t.kind = Target::Kind::kSection;
+        t.title = info.title;
+        start(std::move(t));
+        return 0;
+      }
+      case Cmd::kPar: {
+        Target t;
+        t.kind = Target::Kind::kSection;
+        // \section and the like open with a label that no page shows.
+        if (name != "par") take_word(&rest);
+        std::string_view title = trim(rest);
+        t.title = title.empty() ? "Note" : std::string(title);
+        start(std::move(t));
+        return after.size();
+      }
+      case Cmd::kCode:
+        flush();
+        code_ = info.title;
+        skipping_ = false;
+        return 0;
+      case Cmd::kSkipRegion:
+        flush();
+        code_ = info.title;
+        skipping_ = true;
+        return 0;
+      case Cmd::kInternal:
+        flush();
+        internal_ = true;
+        return after.size();
+      case Cmd::kStructural:
+        if (out_->structural.empty()) {
+          out_->structural = std::string(name);
+          out_->structural_name = structural_name(name, trim(rest));
+        }
+        return after.size();
+      case Cmd::kDefGroup:
+      case Cmd::kAddToGroup: {
+        DoxygenGroup g;
+        g.kind = info.cmd == Cmd::kDefGroup ? DoxygenGroup::Kind::kDefine : DoxygenGroup::Kind::kAddTo;
+        g.name = std::string(take_word(&rest));
+        g.title = std::string(trim(rest));
+        // A "@{" on the same line is its own command.
+        size_t brace = g.title.find("@{");
+        if (brace == std::string::npos) brace = g.title.find("\\{");
+        if (brace != std::string::npos) {
+          g.title = std::string(trim(std::string_view(g.title).substr(0, brace)));
+          out_->groups.push_back(g);
+          out_->groups.push_back({DoxygenGroup::Kind::kOpen, "", ""});
+        } else {
+          out_->groups.push_back(g);
+        }
+        return after.size();
+      }
+      case Cmd::kInGroup:
+        for (std::string_view w = take_word(&rest); !w.empty(); w = take_word(&rest))
+          out_->groups.push_back({DoxygenGroup::Kind::kIn, std::string(w), ""});
+        return after.size();
+      case Cmd::kOpenGroup:
+        out_->groups.push_back({DoxygenGroup::Kind::kOpen, "", ""});
+        return 0;
+      case Cmd::kCloseGroup:
+        out_->groups.push_back({DoxygenGroup::Kind::kClose, "", ""});
+        return 0;
+      case Cmd::kItem:
+        if (!trim(pending_).empty()) flush();
+        pending_ = "- ";
+        pending_used_ = true;
+        return 0;
+      case Cmd::kInline:
+        pending_ += opener;
+        pending_ += name;
+        return 0;
+      case Cmd::kDrop:
+        return 0;
+      case Cmd::kDropWord:
+        take_word(&rest);
+        return after.size() - rest.size();
+      case Cmd::kDropLine:
+        return after.size();
+    }
+    return 0;
+  }
+
+  static std::string structural_name(std::string_view cmd, std::string_view rest) {
+    if (cmd == "fn") {
+      // The first name that a "(" follows, but for one of "(*": the "(" of
+      // a returned function pointer.
+      for (size_t i = 0; i < rest.size();) {
+        if (!is_ident_start(rest[i]) || (i > 0 && is_ident(rest[i - 1]))) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < rest.size() && is_ident(rest[end])) ++end;
+        size_t k = end;
+        while (k < rest.size() && is_blank(rest[k])) ++k;
+        if (k < rest.size() && rest[k] == '(') {
+          size_t n = k + 1;
+          while (n < rest.size() && is_blank(rest[n])) ++n;
+          if (n == rest.size() || rest[n] != '*') return std::string(rest.substr(i, end - i));
+        }
+        i = end;
+      }
+      return std::string(take_word(&rest));
+    }
+    if (cmd == "var" || cmd == "typedef") {
+      std::string_view head = rest.substr(0, std::min(rest.find('['), rest.find(';')));
+      head = trim(head);
+      size_t end = head.size();
+      while (end > 0 && !is_ident(head[end - 1])) --end;
+      size_t begin = end;
+      while (begin > 0 && is_ident(head[begin - 1])) --begin;
+      return std::string(head.substr(begin, end - begin));
+    }
+    if (cmd == "mainpage") return "";
+    return std::string(take_word(&rest));
+  }
+
+  SourcePos pos_;
+  DoxygenComment* out_;
+  unsigned offset_ = 0;
+  std::string pending_;
+  bool pending_used_ = false;
+  const char* code_ = nullptr;  // the end command of an open code block or skipped region
+  bool skipping_ = false;
+  bool internal_ = false;
+  std::vector<std::string> code_lines_;
+  std::string fence_;
+};
+
+// ---- the second pass: inline commands and Markdown ----
+
+size_t inline_command(std::string_view text, size_t at, DocSpans* out) {
+  std::string_view name = command_name(text, at);
+  if (name.empty()) return 0;
+  auto it = commands().find(name);
+  if (it == commands().end() || it->second.cmd != Cmd::kInline) return 0;
+  size_t head = 1 + name.size();
+  std::string_view rest = text.substr(at + head);
+  if (name == "n") return head;
+  if (name == "endlink") return head;
+  if (name == "f") {
+    // \f$ formula \f$, \f[ formula \f]: the formula in code style.
+    if (rest.empty() || (rest[0] != '$' && rest[0] != '[')) return 0;
+    std::string close = std::string(1, text[at]) + "f" + (rest[0] == '$' ? "$" : "]");
+    size_t end = rest.find(close, 1);
+    if (end == std::string_view::npos) return 0;
+    out->push_back({DocSpan::Kind::kCode, std::string(trim(rest.substr(1, end - 1))), ""});
+    return head + end + close.size();
+  }
+  if (name == "link") {
+    std::string_view r = rest;
+    std::string_view target = take_word(&r);
+    std::string marker1 = std::string(1, text[at]) + "endlink";
+    size_t end = r.find(marker1);
+    std::string_view shown = trim(r.substr(0, end));
+    out->push_back({DocSpan::Kind::kRef, std::string(shown.empty() ? target : shown),
+                    std::string(trim_word_end(target))});
+    size_t used = rest.size() - r.size() + (end == std::string_view::npos ? r.size() : end + marker1.size());
+    return head + used;
+  }
+  std::string_view r = rest;
+  std::string_view word = take_word(&r);
+  std::string_view kept = trim_word_end(word);
+  if (kept.empty()) return head;
+  size_t used = head + (rest.size() - r.size()) - (word.size() - kept.size());
+  if (name == "ref" || name == "copydoc" || name == "copybrief" || name == "copydetails") {
+    std::string target(kept.substr(0, kept.find('(')));
+    if (target.substr(0, 2) == "::") target.erase(0, 2);
+    std::string shown(kept);
+    std::string_view q = text.substr(at + used);
+    size_t k = 0;
+    while (k < q.size() && is_blank(q[k])) ++k;
+    if (name == "ref" && k < q.size() && q[k] == '"') {
+      size_t close = q.find('"', k + 1);
+      if (close != std::string_view::npos) {
+        shown = std::string(q.substr(k + 1, close - k - 1));
+        used += close + 1;
+      }
+    }
+    out->push_back({DocSpan::Kind::kRef, shown, target});
+    return used;
+  }
+  DocSpan::Kind kind = DocSpan::Kind::kCode;
+  if (name == "a" || name == "e" || name == "em") kind = DocSpan::Kind::kEmphasis;
+  if (name == "b") kind = DocSpan::Kind::kStrong;
+  out->push_back({kind, std::string(kept), ""});
+  return used;
+}
+
+const InlineCommand kInlineCommands = inline_command;
+
+DocText render(const Target& t) {
+  DocText text;
+  for (const Piece& p : t.pieces) {
+    if (p.code) {
+      std::string code;
+      for (const std::string& l : p.lines) code += l + "\n";
+      text.push_back({DocBlock::Kind::kCode, {}, {}, code});
+    } else {
+      DocText blocks = markdown_blocks(p.lines, kInlineCommands);
+      text.insert(text.end(), blocks.begin(), blocks.end());
+    }
+  }
+  return text;
+}
+
+void append_text_blocks(DocText* to, const DocText& from) { to->insert(to->end(), from.begin(), from.end()); }
+
+// Where the first sentence of `spans` ends: the span and the byte past its
+// last one; {spans.size(), 0} when the sentence is the whole.
+std::pair<size_t, size_t> sentence_end(const DocSpans& spans) {
+  for (size_t s = 0; s < spans.size(); ++s) {
+    if (spans[s].kind != DocSpan::Kind::kText) continue;
+    const std::string& t = spans[s].text;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '.' && t[i] != '!' && t[i] != '?') continue;
+      bool at_end = i + 1 == t.size();
+      if (!at_end && t[i + 1] != ' ') continue;
+      if (at_end && s + 1 < spans.size()) continue;
+      if (t[i] == '.' && i >= 3 && (t.compare(i - 3, 3, "e.g") == 0 || t.compare(i - 3, 3, "i.e") == 0))
+        continue;
+      return {s, i + 1};
+    }
+  }
+  return {spans.size(), 0};
+}
+
+// In a "See also" text the names of items are references: a word with a
+// "_" or a capital past its first byte, or the one word of a paragraph.
+void link_names(DocText* text) {
+  for (DocBlock& b : *text) {
+    if (b.kind != DocBlock::Kind::kParagraph) continue;
+    DocSpans out;
+    bool one_word = b.spans.size() == 1 && b.spans[0].kind == DocSpan::Kind::kText &&
+                    std::string_view(b.spans[0].text).find(' ') == std::string_view::npos;
+    for (const DocSpan& s : b.spans) {
+      if (s.kind != DocSpan::Kind::kText) {
+        out.push_back(s);
+        continue;
+      }
+      std::string_view t = s.text;
+      size_t i = 0;
+      while (i < t.size()) {
+        if (is_ident_start(t[i]) && (i == 0 || !is_ident(t[i - 1]))) {
+          size_t j = i;
+          bool named = one_word;
+          while (j < t.size() && is_ident(t[j])) {
+            if (t[j] == '_' || (j > i && t[j] >= 'A' && t[j] <= 'Z')) named = true;
+            ++j;
+          }
+          std::string_view w = t.substr(i, j - i);
+          if (named && w.find_first_not_of('_') != std::string_view::npos) {
+            out.push_back({DocSpan::Kind::kRef, std::string(w), std::string(w)});
+          } else {
+            append_text(&out, w);
+          }
+          i = j;
+          continue;
+        }
+        append_text(&out, t.substr(i, 1));
+        ++i;
+      }
+    }
+    b.spans = std::move(out);
+  }
+}
+
+}  // namespace
+
+bool doxygen_claims(std::string_view comment) {
+  if (comment.size() >= 3 && comment.substr(0, 2) == "/*") {
+    if (comment[2] == '!') return true;
+    if (comment[2] != '*' || comment.size() < 4) return false;
+    if (comment.substr(0, 4) == "/**/") return false;
+    return comment[3] != '*';
+  }
+  size_t start = 0;
+  bool any = false;
+  while (start < comment.size()) {
+    size_t end = comment.find('\n', start);
+    if (end == std::string_view::npos) end = comment.size();
+    std::string_view line = trim(comment.substr(start, end - start));
+    bool doc = line.substr(0, 3) == "//!" || (line.substr(0, 3) == "///" && line.substr(3, 1) != "/");
+    if (!doc) return false;
+    any = true;
+    start = end + 1;
+  }
+  return any;
+}
+
+DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
+  DoxygenComment out;
+  FirstPass pass(pos, &out);
+  pass.read(strip_markers(comment));
+
+  bool brief_given = false;
+  for (const Target& t : pass.targets_) {
+    switch (t.kind) {
+      case Target::Kind::kDescription:
+        append_text_blocks(&out.description, render(t));
+        break;
+      case Target::Kind::kBrief: {
+        brief_given = true;
+        for (const DocBlock& b : render(t)) {
+          if (!out.summary.empty()) append_text(&out.summary, " ");
+          if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
+          for (const DocSpans& item : b.items) append_spans(&out.summary, item);
+        }
+        break;
+      }
+      case Target::Kind::kParam:
+        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t), t.line});
+        break;
+      case Target::Kind::kRetval:
+        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t), t.line});
+        break;
+      case Target::Kind::kSection: {
+        DocText text = render(t);
+        if (t.title == "See also") link_names(&text);
+        auto it = std::find_if(out.sections.begin(), out.sections.end(),
+                               [&](const DocSection& s) { return s.title == t.title; });
+        if (it == out.sections.end())
+          out.sections.push_back({t.title, std::move(text)});
+        else
+          append_text_blocks(&it->text, text);
+        break;
+      }
+      case Target::Kind::kDropped:
+        break;
+    }
+  }
+  if (!brief_given && !out.description.empty() && out.description[0].kind == DocBlock::Kind::kParagraph) {
+    DocSpans& first = out.description[0].spans;
+    auto [s, at] = sentence_end(first);
+    if (s == first.size()) {
+      out.summary = std::move(first);
+      out.description.erase(out.description.begin());
+    } else {
+      out.summary.assign(first.begin(), first.begin() + s);
+      append_text(&out.summary, std::string_view(first[s].text).substr(0, at));
+      DocSpans rest;
+      std::string_view tail = std::string_view(first[s].text).substr(at);
+      while (!tail.empty() && tail[0] == ' ') tail.remove_prefix(1);
+      append_text(&rest, tail);
+      rest.insert(rest.end(), first.begin() + s + 1, first.end());
+      if (rest.empty())
+        out.description.erase(out.description.begin());
+      else
+        first = std::move(rest);
+    }
+  }
+  return out;
+}
+
+DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, const SourcePos& pos,
+                       std::vector<DocWarning>* warnings) {
+  DocEntry e;
+  e.form = "doxygen";
+  e.pos = pos;
+  e.kind = decl.kind;
+  e.name = decl.name;
+  e.decl = decl.decl;
+  if (e.kind.empty()) {
+    static const std::unordered_map<std::string_view, std::string_view> kinds = {
+        {"fn", "function"}, {"struct", "struct"}, {"union", "union"}, {"enum", "enum"},
+        {"def", "define"},  {"var", "global"},    {"typedef", "typedef"}};
+    auto it = kinds.find(comment.structural);
+    e.kind = it != kinds.end() ? std::string(it->second) : "doc";
+    e.name = comment.structural_name;
+    for (const DoxygenGroup& g : comment.groups) {
+      if (g.kind == DoxygenGroup::Kind::kDefine && it == kinds.end()) {
+        e.name = g.name;
+        e.title = g.title;
+        break;
+      }
+    }
+  }
+  e.summary = comment.summary;
+  e.description = comment.description;
+  warnings->insert(warnings->end(), comment.warnings.begin(), comment.warnings.end());
+
+  std::vector<bool> used(comment.params.size(), false);
+  for (const std::string& name : decl.params) {
+    for (size_t i = 0; i < comment.params.size(); ++i) {
+      if (!used[i] && comment.params[i].name == name) {
+        used[i] = true;
+        e.params.push_back(comment.params[i]);
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < comment.params.size(); ++i) {
+    if (used[i]) continue;
+    e.params.push_back(comment.params[i]);
+    if (!decl.params.empty() || decl.kind == "function")
+      warnings->push_back({{pos.file, comment.params[i].line},
+                           "param-unknown",
+                           "'" + comment.params[i].name + "' is no parameter of " + e.name});
+  }
+
+  e.sections = comment.sections;
+  if (!comment.retvals.empty()) {
+    DocSection s{"Return values", {}};
+    DocBlock list{DocBlock::Kind::kBulletList, {}, {}, ""};
+    for (const DocField& r : comment.retvals) {
+      DocSpans item{{DocSpan::Kind::kCode, r.name, ""}};
+      for (const DocBlock& b : r.text) {
+        append_text(&item, " ");
+        append_spans(&item, b.spans);
+        for (const DocSpans& i : b.items) append_spans(&item, i);
+        if (b.kind == DocBlock::Kind::kCode) item.push_back({DocSpan::Kind::kCode, b.code, ""});
+      }
+      list.items.push_back(std::move(item));
+    }
+    s.text.push_back(std::move(list));
+    auto returns = std::find_if(e.sections.begin(), e.sections.end(),
+                                [](const DocSection& x) { return x.title == "Returns"; });
+    e.sections.insert(returns == e.sections.end() ? e.sections.end() : returns + 1, std::move(s));
+  }
+
+  for (const DoxygenMember& m : decl.members) {
+    DocField f{m.name, "", {}, m.line};
+    for (const std::string& c : m.comments) {
+      DoxygenComment mc = doxygen_parse(c, {pos.file, m.line});
+      if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
+      append_text_blocks(&f.text, mc.description);
+      warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
+    }
+    e.members.push_back(std::move(f));
+  }
+  return e;
+}

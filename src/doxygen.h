@@ -1,0 +1,93 @@
+// doxygen: the Doxygen comment form, a reader of "/** */", "/*! */" and
+// "///" or "//!" comments with "@" or "\" commands and Markdown, into
+// documentation values.
+//
+// The summary: the text of "\brief" when the comment has one; else the
+// first sentence of the first paragraph, up to a ".", "!" or "?" that white
+// space or the paragraph's end follows ("e.g." and "i.e." end none), the way
+// Doxygen's JAVADOC_AUTOBRIEF reads it. The description holds the rest.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc.h"
+
+/// Whether `comment`, as written from its opener to its closer, is one
+/// this form reads: "/**" or "/*!" (but not "/**/", nor "/***", which
+/// opens a banner), or lines that each open with "///" (not "////") or
+/// "//!", joined by newlines. A trailing "<" after the opener may follow.
+bool doxygen_claims(std::string_view comment);
+
+/// A grouping command of a comment.
+struct DoxygenGroup {
+  enum class Kind {
+    kDefine,    // \defgroup NAME Title
+    kAddTo,     // \addtogroup NAME [Title], \weakgroup
+    kIn,        // \ingroup NAME (one entry for each name)
+    kOpen,      // @{
+    kClose,     // @}
+  };
+  Kind kind = Kind::kIn;
+  std::string name;
+  std::string title;
+};
+
+/// What one comment says, before the declaration it documents is known.
+struct DoxygenComment {
+  /// A structural command naming what the comment documents ("file", "fn",
+  /// "struct", "union", "enum", "def", "var", "typedef", "page"...),
+  /// without its "\"; empty when the comment has none. `structural_name`
+  /// is the name it gives: for "fn" the name before the "(", for "file"
+  /// the file name or empty.
+  std::string structural;
+  std::string structural_name;
+  /// The summary and the description (see the top of this header).
+  DocSpans summary;
+  DocText description;
+  /// One field for each parameter name, in the comment's order; direction
+  /// "in", "out" or "in,out" from "[in]", "[out]", "[in,out]".
+  std::vector<DocField> params;
+  /// "\retval NAME text", in order.
+  std::vector<DocField> retvals;
+  /// "Returns", "Note", "Warning", "See also", "Since", "Deprecated"...,
+  /// in the order each title first appears; a second command of a title
+  /// adds to its section.
+  std::vector<DocSection> sections;
+  std::vector<DoxygenGroup> groups;
+  std::vector<DocWarning> warnings;
+};
+
+/// Reads `comment` (as written, opener to closer; LF or CR LF line ends)
+/// whose opener is at `pos`. An unknown command gives a warning of class
+/// "unknown-command" at its line and stays in the text.
+DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos);
+
+/// A member or enumerator of a documented declaration and the comments
+/// that document it (as written), with the line of its first comment.
+struct DoxygenMember {
+  std::string name;
+  std::vector<std::string> comments;
+  unsigned line = 0;
+};
+
+/// The facts of the declaration after a comment that the entry needs.
+struct DoxygenDecl {
+  std::string kind;  // "function", "struct", "define"... as DocEntry::kind
+  std::string name;
+  std::string decl;  // as the pages show it
+  std::vector<std::string> params;
+  std::vector<DoxygenMember> members;
+};
+
+/// The entry of form "doxygen" for `comment` and the declaration it
+/// documents (`decl.kind` empty when none follows, as for a comment with a
+/// structural command). Params follow the declaration's order, those the
+/// comment documents but the declaration lacks after them with a warning of
+/// class "param-unknown"; retvals become a section "Return values" of
+/// bullets "NAME text"; every member is a field, with the text of its
+/// comments. A comment that defines a group is an entry of kind "doc"
+/// named after the group, `title` its title.
+DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, const SourcePos& pos,
+                       std::vector<DocWarning>* warnings);

@@ -1,0 +1,838 @@
+// kerneldoc: reading kernel-doc comments, checking them against their
+// declarations, and building their entries. The rules follow what the
+// kernel's own tool accepts, so that a tree documented for it reads the
+// same here: the first line's forms, the section names it knows, where a
+// field's text ends, and the line each finding names.
+#include "kerneldoc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+bool is_word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view trim_left(std::string_view s) {
+  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+// Collapses each run of white space to one blank.
+std::string collapse_spaces(std::string_view s) {
+  std::string out;
+  bool space = false;
+  for (char c : trim(s)) {
+    if (is_space(c)) {
+      space = true;
+      continue;
+    }
+    if (space) out.push_back(' ');
+    space = false;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A line with its tabs expanded to columns of eight, as the kernel's tool
+// sees it: indentation counts in columns.
+std::string expand_tabs(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      out.append(8 - out.size() % 8, ' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The comment's lines, CR LF or LF, tabs expanded.
+std::vector<std::string> comment_lines(std::string_view comment) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (;;) {
+    size_t nl = comment.find('\n', at);
+    std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(expand_tabs(line));
+    if (nl == std::string_view::npos) break;
+    at = nl + 1;
+  }
+  return lines;
+}
+
+// Whether the first line of a comment is "/**" with only white space after.
+bool opener_alone(const std::vector<std::string>& lines) {
+  std::string_view first = lines[0];
+  return lines.size() > 1 && first.starts_with("/**") && trim(first.substr(3)).empty();
+}
+
+// The text of a comment line past its leading "*" and one blank; false
+// when the line has no leading "*".
+bool line_content(std::string_view line, std::string_view* content) {
+  line = trim_left(line);
+  if (line.empty() || line[0] != '*') {
+    *content = line;
+    return false;
+  }
+  line.remove_prefix(1);
+  if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+  *content = line;
+  return true;
+}
+
+// The first line of a comment read: what it documents.
+struct NameLine {
+  bool ok = false;
+  std::string kind;
+  std::string name;
+  bool has_purpose = false;  // a "-" or ":" gave a summary, perhaps empty
+  std::string purpose;
+};
+
+size_t word_end(std::string_view s, size_t at) {
+  while (at < s.size() && is_word(s[at])) ++at;
+  return at;
+}
+size_t space_end(std::string_view s, size_t at) {
+  while (at < s.size() && is_space(s[at])) ++at;
+  return at;
+}
+
+// Whether s[at..] is an optional "(word)", blanks, then its end or a "-"
+// or ":" and anything.
+bool name_tail(std::string_view s, size_t at) {
+  if (at < s.size() && s[at] == '(') {
+    size_t close = word_end(s, at + 1);
+    if (close < s.size() && s[close] == ')') at = close + 1;
+  }
+  at = space_end(s, at);
+  return at == s.size() || s[at] == '-' || s[at] == ':';
+}
+
+// The length of a "type *" before a function's name ("int *"), or 0.
+size_t pointer_type(std::string_view s) {
+  size_t at = word_end(s, 0);
+  if (at == 0) return 0;
+  at = space_end(s, at);
+  if (at == s.size() || s[at] != '*') return 0;
+  return space_end(s, at + 1);
+}
+
+// "name", "name()", "name - summary", "type *name() - summary": the name.
+bool function_name_simple(std::string_view s, size_t from, std::string* name) {
+  size_t end = word_end(s, from);
+  if (end == from || !name_tail(s, space_end(s, end))) return false;
+  *name = std::string(s.substr(from, end - from));
+  return true;
+}
+
+// Any words up to the last "-" or ":" of the line: the whole run is the
+// name, as the kernel's tool takes it (and then finds no such function).
+bool function_name_loose(std::string_view s, size_t from, std::string* name) {
+  if (from >= s.size() || !is_word(s[from])) return false;
+  size_t last = s.find_last_of("-:");
+  if (last == std::string_view::npos || last <= from) return false;
+  *name = std::string(trim(s.substr(from, last - from)));
+  return true;
+}
+
+NameLine read_name_line(std::string_view line) {
+  NameLine out;
+  size_t close = line.find("*/");
+  if (close != std::string_view::npos) line = line.substr(0, close);
+  std::string_view s = trim_left(line);
+  if (s.empty() || s[0] != '*') return out;
+  s = trim_left(s.substr(1));
+  if (s.starts_with("DOC:")) {
+    out.ok = true;
+    out.kind = "doc";
+    out.name = std::string(trim(s.substr(4)));
+    if (out.name.empty()) out.name = "Introduction";
+    return out;
+  }
+  if (s.empty() || !is_word(s[0])) return out;
+
+  // The words before an optional "()" and the summary; else the first word.
+  size_t run = 0;
+  while (run < s.size() && (is_word(s[run]) || is_space(s[run]))) ++run;
+  std::string_view identifier =
+      name_tail(s, run) ? trim(s.substr(0, run)) : s.substr(0, word_end(s, 0));
+
+  for (std::string_view type : {"struct", "union", "enum", "typedef"}) {
+    if (identifier.starts_with(type) && (identifier.size() == type.size() || !is_word(identifier[type.size()]))) {
+      out.kind = std::string(type);
+      std::string_view rest = trim_left(identifier.substr(type.size()));
+      size_t end = 0;
+      while (end < rest.size() && !is_space(rest[end])) ++end;
+      out.name = std::string(rest.substr(0, end));
+      out.ok = !out.name.empty() || out.kind == "enum";
+      break;
+    }
+  }
+  if (out.kind.empty()) {
+    size_t ptr = pointer_type(s);
+    std::string name;
+    if ((ptr && function_name_simple(s, ptr, &name)) || function_name_simple(s, 0, &name) ||
+        (ptr && function_name_loose(s, ptr, &name)) || function_name_loose(s, 0, &name)) {
+      if (name.starts_with("define") && name.size() > 6 && is_space(name[6]))
+        name = std::string(trim_left(std::string_view(name).substr(6)));
+      out.kind = "function";
+      out.name = name;
+      out.ok = true;
+    }
+  }
+  size_t mark = s.find_first_of("-:");
+  if (mark != std::string_view::npos) {
+    out.has_purpose = true;
+    out.purpose = collapse_spaces(s.substr(mark + 1));
+  }
+  return out;
+}
+
+// A section header at the head of a body line: "@name:", "@...:",
+// "Return:", "Returns:", "Context:", "Note:", "Notes:", "Example:",
+// "Examples:", "Description:" (any case), but not a "word::" that opens a
+// literal block.
+struct Header {
+  bool param = false;
+  std::string name;  // a field's name, or the section's title
+  std::string rest;  // the text after the colon
+};
+
+bool read_header(std::string_view line, Header* header) {
+  std::string_view s = trim_left(line);
+  if (s.empty() || s[0] != '*') return false;
+  s = trim_left(s.substr(1));
+  size_t end;
+  if (!s.empty() && s[0] == '@') {
+    end = 1;
+    while (end < s.size() && (is_word(s[end]) || s[end] == '.')) ++end;
+    if (end == 1) return false;
+  } else {
+    end = word_end(s, 0);
+  }
+  std::string word(s.substr(0, end));
+  size_t colon = space_end(s, end);
+  if (colon == s.size() || s[colon] != ':') return false;
+  if (colon + 1 < s.size() && s[colon + 1] == ':') return false;
+  header->rest = std::string(trim_left(s.substr(colon + 1)));
+  if (word[0] == '@') {
+    if (word == "@return") {
+      header->param = false;
+      header->name = "Return";
+      return true;
+    }
+    header->param = true;
+    header->name = word.substr(1);
+    // "@args...:" names the macro's variadic parameter "args".
+    if (header->name.size() > 3 && header->name.ends_with("...") &&
+        is_word(header->name[header->name.size() - 4]))
+      header->name.resize(header->name.size() - 3);
+    return true;
+  }
+  std::string lower;
+  for (char c : word) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  header->param = false;
+  if (lower == "description") {
+    header->name = "";
+  } else if (lower == "context") {
+    header->name = "Context";
+  } else if (lower == "return" || lower == "returns") {
+    header->name = "Return";
+  } else if (lower == "note" || lower == "notes" || lower == "example" || lower == "examples") {
+    header->name = lower;
+    header->name[0] = char(std::toupper(static_cast<unsigned char>(header->name[0])));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The text a comment is read into before it is rendered.
+struct RawPart {
+  enum class Kind { kDescription, kField, kSection } kind = Kind::kDescription;
+  std::string name;
+  std::vector<std::string> lines;
+  unsigned line = 0;
+  bool has_text() const {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !trim(l).empty(); });
+  }
+};
+
+size_t indent_of(std::string_view line) {
+  size_t n = 0;
+  while (n < line.size() && line[n] == ' ') ++n;
+  return n;
+}
+
+bool blank(std::string_view line) { return trim(line).empty(); }
+
+// A bullet list item's marker: "- " or "* " after the indentation.
+bool bullet(std::string_view line) {
+  std::string_view s = trim_left(line);
+  return s.size() >= 2 && (s[0] == '-' || s[0] == '*') && s[1] == ' ';
+}
+
+void append_text(DocSpans* spans, std::string_view text) {
+  if (text.empty()) return;
+  if (!spans->empty() && spans->back().kind == DocSpan::Kind::kText) {
+    spans->back().text.append(text);
+    return;
+  }
+  spans->push_back({DocSpan::Kind::kText, std::string(text), ""});
+}
+
+}  // namespace
+
+DocSpans kerneldoc_spans(std::string_view s) {
+  DocSpans spans;
+  size_t i = 0;
+  auto word_before = [&](size_t at) { return at > 0 && is_word(s[at - 1]); };
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '`' && s.substr(i).starts_with("``")) {
+      size_t close = s.find("``", i + 2);
+      if (close != std::string_view::npos && close > i + 2) {
+        spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""});
+        i = close + 2;
+        continue;
+      }
+    } else if (c == '%' && i + 1 < s.size() && is_word(s[i + 1])) {
+      size_t end = i + 1;
+      while (end < s.size() && (is_word(s[end]) || s[end] == '-')) ++end;
+      spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""});
+      i = end;
+      continue;
+    } else if (c == '@' && !word_before(i)) {
+      size_t end = word_end(s, i + 1);
+      for (;;) {
+        if (end + 1 < s.size() && s[end] == '.' && is_word(s[end + 1])) {
+          end = word_end(s, end + 1);
+        } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_word(s[end + 2])) {
+          end = word_end(s, end + 2);
+        } else {
+          break;
+        }
+      }
+      if (s.substr(end).starts_with("...")) end += 3;
+      if (end > i + 1) {
+        std::string name(s.substr(i + 1, end - i - 1));
+        if (s.substr(end).starts_with("()")) {
+          name += "()";
+          end += 2;
+        }
+        spans.push_back({DocSpan::Kind::kCode, name, ""});
+        i = end;
+        continue;
+      }
+    } else if (c == '&' && i + 1 < s.size() && is_word(s[i + 1])) {
+      size_t end = word_end(s, i + 1);
+      std::string_view word = s.substr(i + 1, end - i - 1);
+      if (word == "struct" || word == "union" || word == "enum" || word == "typedef") {
+        size_t name_at = space_end(s, end);
+        size_t name_end = word_end(s, name_at);
+        if (name_at > end && name_end > name_at) {
+          std::string target(s.substr(name_at, name_end - name_at));
+          spans.push_back({DocSpan::Kind::kRef, std::string(word) + " " + target, target});
+          i = name_end;
+          continue;
+        }
+      }
+      // &name, &name.member, &name->member, &name->member()
+      size_t member = end;
+      if (end + 1 < s.size() && s[end] == '.' && is_word(s[end + 1])) {
+        member = word_end(s, end + 1);
+      } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_word(s[end + 2])) {
+        member = word_end(s, end + 2);
+      }
+      if (member > end && s.substr(member).starts_with("()")) member += 2;
+      spans.push_back({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)});
+      i = member;
+      continue;
+    } else if (is_word(c) && !word_before(i)) {
+      size_t end = word_end(s, i);
+      if (s.substr(end).starts_with("()")) {
+        std::string name(s.substr(i, end - i));
+        spans.push_back({DocSpan::Kind::kRef, name + "()", name});
+        i = end + 2;
+      } else {
+        append_text(&spans, s.substr(i, end - i));
+        i = end;
+      }
+      continue;
+    }
+    append_text(&spans, s.substr(i, 1));
+    ++i;
+  }
+  return spans;
+}
+
+DocText kerneldoc_render(const std::vector<std::string>& lines) {
+  DocText blocks;
+  size_t i = 0;
+  auto paragraph_of = [](const std::vector<std::string_view>& para) {
+    std::string text;
+    for (std::string_view l : para) {
+      if (!text.empty()) text.push_back(' ');
+      text.append(collapse_spaces(l));
+    }
+    return text;
+  };
+  while (i < lines.size()) {
+    if (blank(lines[i])) {
+      ++i;
+      continue;
+    }
+    if (bullet(lines[i])) {
+      DocBlock list;
+      list.kind = DocBlock::Kind::kBulletList;
+      std::string item;
+      auto end_item = [&] {
+        if (!item.empty()) list.items.push_back(kerneldoc_spans(item));
+        item.clear();
+      };
+      while (i < lines.size()) {
+        if (blank(lines[i])) {
+          size_t next = i;
+          while (next < lines.size() && blank(lines[next])) ++next;
+          if (next == lines.size() || !bullet(lines[next])) break;
+          i = next;
+          continue;
+        }
+        std::string_view l = trim(lines[i]);
+        if (bullet(lines[i])) {
+          end_item();
+          item = collapse_spaces(l.substr(2));
+        } else {
+          item += " " + collapse_spaces(l);
+        }
+        ++i;
+      }
+      end_item();
+      blocks.push_back(std::move(list));
+      continue;
+    }
+    std::vector<std::string_view> para;
+    size_t para_indent = indent_of(lines[i]);
+    while (i < lines.size() && !blank(lines[i])) {
+      para_indent = std::min(para_indent, indent_of(lines[i]));
+      para.push_back(lines[i]);
+      ++i;
+      // A line ending in "::" opens a literal block right away when the
+      // next line is indented past the paragraph.
+      if (trim(para.back()).ends_with("::") && i < lines.size() && !blank(lines[i]) &&
+          indent_of(lines[i]) > para_indent)
+        break;
+    }
+    std::string text = paragraph_of(para);
+    bool literal = text.ends_with("::");
+    if (literal) {
+      // "text::" shows as "text:"; a "::" after a blank or alone goes.
+      text.resize(text.size() - 2);
+      if (text.empty() || is_space(text.back())) {
+        text = std::string(trim(text));
+      } else {
+        text.push_back(':');
+      }
+    }
+    if (!text.empty()) {
+      DocBlock p;
+      p.spans = kerneldoc_spans(text);
+      blocks.push_back(std::move(p));
+    }
+    if (!literal) continue;
+    // The literal block: the lines indented past the paragraph, and the
+    // blank lines among them.
+    size_t end = i;
+    size_t last = i;
+    size_t common = std::string::npos;
+    while (end < lines.size() && (blank(lines[end]) || indent_of(lines[end]) > para_indent)) {
+      if (!blank(lines[end])) {
+        common = std::min(common, indent_of(lines[end]));
+        last = end + 1;
+      }
+      ++end;
+    }
+    if (last == i) continue;
+    DocBlock code;
+    code.kind = DocBlock::Kind::kCode;
+    for (size_t k = i; k < last; ++k) {
+      if (k > i) code.code.push_back('\n');
+      std::string_view l = lines[k];
+      while (!l.empty() && is_space(l.back())) l.remove_suffix(1);
+      if (!l.empty()) code.code.append(l.substr(std::min(common, l.size())));
+    }
+    // Blank lines before the first code line are not part of it.
+    size_t first = code.code.find_first_not_of('\n');
+    code.code.erase(0, first);
+    blocks.push_back(std::move(code));
+    i = last;
+  }
+  return blocks;
+}
+
+bool kerneldoc_claims(std::string_view comment) {
+  std::vector<std::string> lines = comment_lines(comment);
+  return opener_alone(lines) && read_name_line(lines[1]).ok;
+}
+
+KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) {
+  KernelDocComment doc;
+  std::vector<std::string> lines = comment_lines(comment);
+  doc.line = first_line;
+  doc.end_line = first_line + unsigned(lines.size()) - 1;
+  if (lines.size() < 2) return doc;
+  NameLine head = read_name_line(lines[1]);
+  if (!head.ok) return doc;
+  doc.kind = head.kind;
+  doc.name = head.name;
+
+  // The body lines past the name line, the closer cut off.
+  std::vector<std::string_view> body;
+  for (size_t k = 2; k < lines.size(); ++k) {
+    std::string_view l = lines[k];
+    size_t close = l.find("*/");
+    bool last = close != std::string_view::npos;
+    if (last) l = l.substr(0, close);
+    if (!last || !trim(l).empty()) body.push_back(l);
+    if (last) break;
+  }
+  // Whether the name line itself closed the comment.
+  if (lines[1].find("*/") != std::string::npos) body.clear();
+
+  if (doc.kind == "doc") {
+    std::vector<std::string> text;
+    for (std::string_view l : body) {
+      std::string_view content;
+      line_content(l, &content);
+      text.emplace_back(content);
+    }
+    doc.description = kerneldoc_render(text);
+    return doc;
+  }
+
+  std::string purpose = head.purpose;
+  std::vector<std::string> description;
+  RawPart part;
+  part.line = first_line + 2;
+  auto flush = [&] {
+    switch (part.kind) {
+      case RawPart::Kind::kDescription:
+        if (part.has_text()) {
+          if (!description.empty()) description.emplace_back();
+          description.insert(description.end(), part.lines.begin(), part.lines.end());
+        }
+        break;
+      case RawPart::Kind::kField:
+        // A field with no text describes nothing.
+        if (part.has_text()) doc.fields.push_back({part.name, "", kerneldoc_render(part.lines), part.line});
+        break;
+      case RawPart::Kind::kSection: {
+        if (!part.has_text()) break;
+        DocText text = kerneldoc_render(part.lines);
+        auto same = std::find_if(doc.sections.begin(), doc.sections.end(),
+                                 [&](const DocSection& s) { return s.title == part.name; });
+        if (same == doc.sections.end()) {
+          doc.sections.push_back({part.name, std::move(text)});
+        } else {
+          same->text.insert(same->text.end(), text.begin(), text.end());
+        }
+        break;
+      }
+    }
+    part = RawPart();
+  };
+
+  enum class State { kPurpose, kBody, kAfterBlank } state = head.has_purpose ? State::kPurpose : State::kBody;
+  for (size_t k = 0; k < body.size(); ++k) {
+    std::string_view l = body[k];
+    unsigned line = first_line + 2 + unsigned(k);
+    std::string_view content;
+    bool starred = line_content(l, &content);
+    // After a blank line, text at the margin ends a field or section: it
+    // is the description again. Indented text goes on with it.
+    if (state == State::kAfterBlank && starred && !content.empty() && !is_space(content[0])) {
+      flush();
+      part.line = line;
+      state = State::kBody;
+    }
+    Header header;
+    if (read_header(l, &header)) {
+      flush();
+      part.kind = header.param ? RawPart::Kind::kField
+                               : header.name.empty() ? RawPart::Kind::kDescription : RawPart::Kind::kSection;
+      part.name = header.name;
+      part.line = line;
+      part.lines.push_back(header.rest);
+      state = State::kBody;
+      continue;
+    }
+    if (blank(content)) {
+      if (part.kind == RawPart::Kind::kSection && part.name == "Context") {
+        // A blank line ends a Context: section.
+        flush();
+        part.line = line;
+        state = State::kBody;
+      } else {
+        state = part.kind == RawPart::Kind::kDescription ? State::kBody : State::kAfterBlank;
+        part.lines.emplace_back();
+      }
+      continue;
+    }
+    if (state == State::kPurpose) {
+      purpose = collapse_spaces(purpose + " " + std::string(content));
+      continue;
+    }
+    part.lines.emplace_back(content);
+  }
+  flush();
+  doc.summary = kerneldoc_spans(purpose);
+  doc.description = kerneldoc_render(description);
+  return doc;
+}
+
+std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigned first_line) {
+  std::vector<std::string> lines = comment_lines(comment);
+  std::string_view first = lines[0];
+  if (!first.starts_with("/**")) return std::nullopt;
+  if (lines.size() == 1) {
+    // "/** @name: text */"
+    std::string_view s = trim_left(first.substr(3));
+    size_t close = s.rfind("*/");
+    if (close == std::string_view::npos || !trim(s.substr(close + 2)).empty() || s.empty() || s[0] != '@')
+      return std::nullopt;
+    s = s.substr(0, close);
+    size_t colon = s.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string name(trim(s.substr(1, colon - 1)));
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return is_word(c) || c == '.'; }))
+      return std::nullopt;
+    std::string text(trim(s.substr(colon + 1)));
+    if (text.empty()) return std::nullopt;
+    return DocField{name, "", kerneldoc_render({text}), first_line};
+  }
+  if (!opener_alone(lines)) return std::nullopt;
+  Header header;
+  if (!read_header(lines[1], &header) || !header.param) {
+    // "@return:" reads as a section elsewhere; here only a member counts.
+    return std::nullopt;
+  }
+  std::vector<std::string> text{header.rest};
+  for (size_t k = 2; k < lines.size(); ++k) {
+    std::string_view l = lines[k];
+    size_t close = l.find("*/");
+    if (close != std::string_view::npos) l = l.substr(0, close);
+    std::string_view content;
+    line_content(l, &content);
+    text.emplace_back(content);
+    if (close != std::string_view::npos) break;
+  }
+  if (std::all_of(text.begin(), text.end(), [](const std::string& l) { return blank(l); })) return std::nullopt;
+  return DocField{header.name, "", kerneldoc_render(text), first_line + 1};
+}
+
+bool kerneldoc_visibility_marker(std::string_view comment, bool* private_from_here) {
+  if (!comment.starts_with("/*")) return false;
+  std::string_view s = trim_left(comment.substr(2));
+  std::string head;
+  for (char c : s.substr(0, 7)) head.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  if (head.starts_with("private")) {
+    if (s.size() < 8 || s[7] != ':') return false;
+    *private_from_here = true;
+    return true;
+  }
+  if (head.starts_with("public")) {
+    if (s.size() < 7 || s[6] != ':') return false;
+    *private_from_here = false;
+    return true;
+  }
+  return false;
+}
+
+std::optional<DocWarning> kerneldoc_shape_warning(std::string_view comment, const std::string& file,
+                                                  unsigned first_line) {
+  std::vector<std::string> lines = comment_lines(comment);
+  if (!opener_alone(lines) || read_name_line(lines[1]).ok) return std::nullopt;
+  return DocWarning{{file, first_line + 1},
+                    "not-kernel-doc",
+                    "comment opens with '/**' but its first line does not name an item as kernel-doc does"};
+}
+
+namespace {
+
+bool function_like(const std::string& kind) { return kind == "function" || kind == "macro" || kind == "define"; }
+
+// Whether a declaration of `decl_kind` can be what a comment of
+// `doc_kind` documents.
+bool kinds_fit(const std::string& doc_kind, const std::string& decl_kind) {
+  if (doc_kind == "function") return function_like(decl_kind);
+  if (doc_kind == "struct" || doc_kind == "union")
+    return decl_kind == "struct" || decl_kind == "union" || decl_kind == "typedef";
+  if (doc_kind == "enum") return decl_kind == "enum" || decl_kind == "typedef";
+  if (doc_kind == "typedef") return decl_kind == "typedef" || decl_kind == "struct" || decl_kind == "union" ||
+                                    decl_kind == "enum";
+  return false;
+}
+
+// A parameter's name as the comment names it: "args..." is "args", an
+// array's size goes.
+std::string param_key(std::string_view p) {
+  size_t bracket = p.find('[');
+  if (bracket != std::string_view::npos) p = p.substr(0, bracket);
+  p = trim(p);
+  if (p.size() > 3 && p.ends_with("...") && is_word(p[p.size() - 4])) p.remove_suffix(3);
+  return std::string(p);
+}
+
+bool variadic_param(std::string_view p) { return p.ends_with("..."); }
+
+// A return type that gives nothing back: one ending in "void" or in
+// "void" and one more word; "void *" gives a pointer.
+bool void_return(std::string_view type) {
+  type = trim(type);
+  size_t end = type.size();
+  size_t start = end;
+  while (start > 0 && is_word(type[start - 1])) --start;
+  if (type.substr(start, end - start) == "void") return true;
+  std::string_view before = trim(type.substr(0, start));
+  return start < end && before.ends_with("void") &&
+         (before.size() == 4 || !is_word(before[before.size() - 5]));
+}
+
+std::string shown_kind(const std::string& kind) { return kind == "function" ? "" : kind + " "; }
+
+}  // namespace
+
+std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDecl& decl, const std::string& file,
+                                        const KdCheckOptions& options) {
+  std::vector<DocWarning> out;
+  if (doc.kind.empty() || doc.kind == "doc") return out;
+  SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
+  const std::string shown = shown_kind(doc.kind) + doc.name;
+  if (decl.kind.empty() || !kinds_fit(doc.kind, decl.kind)) {
+    out.push_back({at, "no-declaration",
+                   "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
+    return out;
+  }
+  std::set<std::string> described;
+  for (const DocField& f : doc.fields) described.insert(f.name);
+  auto missing_params = [&] {
+    for (const std::string& p : decl.params) {
+      std::string key = param_key(p);
+      // A variadic parameter reads as described even when it is not.
+      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.count(key)) continue;
+      out.push_back({at, "param-missing", "parameter '" + key + "' of '" + decl.name + "' is not described"});
+    }
+  };
+  if (doc.name != decl.name) {
+    // A function's parameters are weighed before its name, as the
+    // kernel's tool does: both findings come.
+    if (function_like(decl.kind)) missing_params();
+    out.push_back({at, "name-mismatch",
+                   "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'"});
+    return out;
+  }
+  if (function_like(decl.kind) || (decl.kind == "typedef" && !decl.params.empty())) {
+    missing_params();
+    std::set<std::string> declared;
+    for (const std::string& p : decl.params) declared.insert(param_key(p));
+    if (decl.variadic) declared.insert("...");
+    // A typedef's parameters are not checked for excess descriptions, as
+    // the kernel's tool does not.
+    if (decl.kind != "typedef") {
+      for (const DocField& f : doc.fields)
+        if (!declared.count(f.name))
+          out.push_back({at, "param-excess",
+                         "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name"});
+    }
+    if (options.return_section && decl.kind == "function" && !decl.return_type.empty() &&
+        !void_return(decl.return_type)) {
+      bool has_return = std::any_of(doc.sections.begin(), doc.sections.end(),
+                                    [](const DocSection& s) { return s.title == "Return"; });
+      if (!has_return)
+        out.push_back({at, "return-missing", "'" + decl.name + "' returns a value but its comment has no Return: section"});
+    }
+    return out;
+  }
+  const std::string owner = shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name;
+  std::set<std::string> declared(decl.members.begin(), decl.members.end());
+  for (const std::string& m : decl.members) {
+    // Nested members ("outer.inner") need no text of their own.
+    if (m.find('.') != std::string::npos || described.count(m)) continue;
+    out.push_back({at, "member-missing", "member '" + m + "' of '" + owner + "' is not described"});
+  }
+  // Excess member texts are reported for enums only: a struct's nested
+  // members are named in many ways the kernel's tool also accepts.
+  if (decl.kind == "enum" || doc.kind == "enum") {
+    for (const DocField& f : doc.fields)
+      if (!declared.count(f.name))
+        out.push_back({at, "member-excess",
+                       "member '" + f.name + "' is described but '" + owner + "' has none of that name"});
+  }
+  return out;
+}
+
+DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const SourcePos& pos) {
+  DocEntry e;
+  e.form = "kernel-doc";
+  e.pos = pos;
+  e.summary = doc.summary;
+  e.description = doc.description;
+  e.sections = doc.sections;
+  if (doc.kind == "doc") {
+    e.kind = "doc";
+    e.name = doc.name;
+    e.title = doc.name;
+    return e;
+  }
+  bool fits = !decl.kind.empty() && kinds_fit(doc.kind, decl.kind) && decl.name == doc.name;
+  // A function comment documents a function or a macro, as declared.
+  e.kind = fits && function_like(decl.kind) ? decl.kind : doc.kind;
+  e.name = doc.name;
+  e.decl = decl.text;
+  auto text_of = [&](const std::string& name) -> const DocField* {
+    for (const DocField& f : doc.fields)
+      if (f.name == name) return &f;
+    return nullptr;
+  };
+  if (fits && (function_like(decl.kind) || (decl.kind == "typedef" && !decl.params.empty()))) {
+    for (const std::string& p : decl.params) {
+      std::string key = param_key(p);
+      if (key.empty() || key == "void") continue;
+      DocField f{key, "", {}, 0};
+      if (const DocField* d = text_of(variadic_param(p) && key == "..." ? "..." : key)) f = *d;
+      f.name = key;
+      e.params.push_back(std::move(f));
+    }
+    if (decl.variadic && std::none_of(decl.params.begin(), decl.params.end(), variadic_param)) {
+      DocField f{"...", "", {}, 0};
+      if (const DocField* d = text_of("...")) f = *d;
+      e.params.push_back(std::move(f));
+    }
+    return e;
+  }
+  if (fits && (decl.kind == "enum" || doc.kind == "enum")) {
+    for (const std::string& m : decl.members) {
+      DocField f{m, "", {}, 0};
+      if (const DocField* d = text_of(m)) f = *d;
+      e.members.push_back(std::move(f));
+    }
+    return e;
+  }
+  if (doc.kind == "function") {
+    e.params = doc.fields;
+  } else {
+    e.members = doc.fields;
+  }
+  return e;
+}

@@ -1,0 +1,318 @@
+// markdown: C-header Markdown into documentation values.
+#include "markdown.h"
+
+#include <cstring>
+
+namespace {
+
+bool is_ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The punctuation a backslash makes plain text of.
+constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
+
+size_t ident_end(std::string_view text, size_t at) {
+  while (at < text.size() && is_ident(text[at])) ++at;
+  return at;
+}
+
+// The closer of an emphasis or strong run of `mark` (one or two bytes) that
+// opens at `from`: a mark after a byte that is not white space, followed by
+// no word byte; npos when none.
+size_t find_closer(std::string_view text, size_t from, std::string_view mark) {
+  for (size_t i = from + 1; i + mark.size() <= text.size(); ++i) {
+    if (text[i] == '`') {  // no closer inside a code span
+      size_t close = text.find('`', i + 1);
+      if (close == std::string_view::npos) return std::string_view::npos;
+      i = close;
+      continue;
+    }
+    if (text.compare(i, mark.size(), mark) != 0) continue;
+    if (is_space(text[i - 1])) continue;
+    size_t after = i + mark.size();
+    if (after < text.size() && (is_ident(text[after]) || text[after] == mark[0])) continue;
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+struct Line {
+  size_t indent = 0;  // in columns, a tab to the next multiple of four
+  std::string_view text;  // past the indentation
+};
+
+Line split_indent(std::string_view line) {
+  Line l;
+  size_t i = 0;
+  for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
+    l.indent = line[i] == '\t' ? (l.indent / 4 + 1) * 4 : l.indent + 1;
+  l.text = line.substr(i);
+  while (!l.text.empty() && is_space(l.text.back())) l.text.remove_suffix(1);
+  return l;
+}
+
+// A list item's marker at the start of `text`: its kind and the length of
+// the marker with the blank after it; 0 when the line opens no item.
+size_t item_marker(std::string_view text, DocBlock::Kind* kind, bool* starts_at_one) {
+  *starts_at_one = false;
+  auto blank_after = [&](size_t n) {
+    return n == text.size() || text[n] == ' ' || text[n] == '\t';
+  };
+  if (text.size() >= 2 && text[0] == '-' && text[1] == '#' && blank_after(2)) {
+    *kind = DocBlock::Kind::kNumberedList;
+    *starts_at_one = true;
+    return text.size() > 2 ? 3 : 2;
+  }
+  if (!text.empty() && (text[0] == '-' || text[0] == '*' || text[0] == '+') && text.size() > 1 &&
+      blank_after(1)) {
+    *kind = DocBlock::Kind::kBulletList;
+    return 2;
+  }
+  size_t n = 0;
+  while (n < text.size() && n < 9 && text[n] >= '0' && text[n] <= '9') ++n;
+  if (n > 0 && n + 1 < text.size() && (text[n] == '.' || text[n] == ')') && blank_after(n + 1)) {
+    *kind = DocBlock::Kind::kNumberedList;
+    *starts_at_one = text.substr(0, n) == "1";
+    return n + 2;
+  }
+  return 0;
+}
+
+// A fence line: its byte and length, or 0.
+size_t fence(std::string_view text, char* mark) {
+  if (text.empty() || (text[0] != '`' && text[0] != '~')) return 0;
+  size_t n = 0;
+  while (n < text.size() && text[n] == text[0]) ++n;
+  if (n < 3) return 0;
+  if (text[0] == '`' && text.find('`', n) != std::string_view::npos) return 0;
+  *mark = text[0];
+  return n;
+}
+
+void add_word_text(std::string* text, std::string_view words) {
+  if (words.empty()) return;
+  if (!text->empty()) *text += ' ';
+  *text += words;
+}
+
+}  // namespace
+
+void append_text(DocSpans* out, std::string_view text) {
+  if (text.empty()) return;
+  if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
+    out->back().text += text;
+  else
+    out->push_back({DocSpan::Kind::kText, std::string(text), ""});
+}
+
+void append_spans(DocSpans* out, const DocSpans& spans) {
+  for (const DocSpan& s : spans) {
+    if (s.kind == DocSpan::Kind::kText)
+      append_text(out, s.text);
+    else
+      out->push_back(s);
+  }
+}
+
+DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
+  DocSpans out;
+  size_t i = 0;
+  auto word_before = [&](size_t at) { return at > 0 && is_ident(text[at - 1]); };
+  while (i < text.size()) {
+    char c = text[i];
+    if ((c == '\\' || c == '@') && i + 1 < text.size()) {
+      char n = text[i + 1];
+      if (command && !word_before(i) && (is_ident_start(n) || n == '{' || n == '}')) {
+        size_t took = command(text, i, &out);
+        if (took > 0) {
+          i += took;
+          continue;
+        }
+      }
+      if (c == '\\' && kEscapable.find(n) != std::string_view::npos) {
+        // "\::" is Doxygen's escape of the scope operator.
+        size_t len = (n == ':' && i + 2 < text.size() && text[i + 2] == ':') ? 2 : 1;
+        append_text(&out, text.substr(i + 1, len));
+        i += 1 + len;
+        continue;
+      }
+      append_text(&out, text.substr(i, 1));
+      ++i;
+      continue;
+    }
+    if (c == '`') {
+      size_t run = 1;
+      while (i + run < text.size() && text[i + run] == '`') ++run;
+      std::string marks(run, '`');
+      size_t close = text.find(marks, i + run);
+      while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
+        close = text.find(marks, close + run + 1);
+      if (close == std::string_view::npos) {
+        append_text(&out, marks);
+        i += run;
+        continue;
+      }
+      std::string_view code = text.substr(i + run, close - i - run);
+      if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ') code = code.substr(1, code.size() - 2);
+      out.push_back({DocSpan::Kind::kCode, std::string(code), ""});
+      i = close + run;
+      continue;
+    }
+    if ((c == '*' || c == '_') && !word_before(i)) {
+      bool strong = i + 1 < text.size() && text[i + 1] == c;
+      std::string_view mark = text.substr(i, strong ? 2 : 1);
+      size_t start = i + mark.size();
+      if (start < text.size() && !is_space(text[start]) && text[start] != c) {
+        size_t close = find_closer(text, start - 1, mark);
+        if (close != std::string_view::npos) {
+          out.push_back({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
+                         std::string(text.substr(start, close - start)), ""});
+          i = close + mark.size();
+          continue;
+        }
+      }
+      append_text(&out, mark);
+      i += mark.size();
+      continue;
+    }
+    if (c == '[') {
+      size_t close = text.find(']', i + 1);
+      if (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '(') {
+        size_t end = text.find(')', close + 2);
+        std::string_view url = end == std::string_view::npos ? "" : text.substr(close + 2, end - close - 2);
+        if (end != std::string_view::npos && !url.empty() &&
+            url.find_first_of(" \t\n") == std::string_view::npos) {
+          out.push_back({DocSpan::Kind::kLink, std::string(text.substr(i + 1, close - i - 1)),
+                         std::string(url)});
+          i = end + 1;
+          continue;
+        }
+      }
+      append_text(&out, "[");
+      ++i;
+      continue;
+    }
+    if ((c == '#' || (c == ':' && i + 1 < text.size() && text[i + 1] == ':')) && !word_before(i) &&
+        (i == 0 || (text[i - 1] != ':' && text[i - 1] != '#'))) {
+      size_t start = i + (c == '#' ? 1 : 2);
+      if (start < text.size() && is_ident_start(text[start])) {
+        size_t end = ident_end(text, start);
+        std::string name(text.substr(start, end - start));
+        out.push_back({DocSpan::Kind::kRef, name, name});
+        i = end;
+        continue;
+      }
+      append_text(&out, text.substr(i, start - i));
+      i = start;
+      continue;
+    }
+    if (is_ident_start(c) && !word_before(i)) {
+      size_t end = ident_end(text, i);
+      if (text.substr(end, 2) == "()") {
+        out.push_back({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
+                       std::string(text.substr(i, end - i))});
+        i = end + 2;
+      } else {
+        append_text(&out, text.substr(i, end - i));
+        i = end;
+      }
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < text.size() && !std::strchr("\\@`*_[#:", text[j]) && !is_ident_start(text[j])) ++j;
+    append_text(&out, text.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+DocText markdown_blocks(const std::vector<std::string>& lines, const InlineCommand& command) {
+  DocText blocks;
+  std::string para;        // the open paragraph's words
+  std::string item;        // the open list item's words
+  bool in_list = false;
+  size_t item_indent = 0;  // where the open item's text begins
+  bool blank_before = false;
+
+  auto close_para = [&] {
+    if (para.empty()) return;
+    blocks.push_back({DocBlock::Kind::kParagraph, markdown_inline(para, command), {}, ""});
+    para.clear();
+  };
+  auto close_item = [&] {
+    if (!in_list) return;
+    blocks.back().items.push_back(markdown_inline(item, command));
+    item.clear();
+  };
+  auto close_list = [&] {
+    close_item();
+    in_list = false;
+  };
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Line l = split_indent(lines[i]);
+    if (l.text.empty()) {
+      close_para();
+      blank_before = true;
+      continue;
+    }
+    char mark;
+    size_t fence_len = fence(l.text, &mark);
+    if (fence_len > 0) {
+      close_para();
+      close_list();
+      std::string code;
+      size_t j = i + 1;
+      for (; j < lines.size(); ++j) {
+        Line c = split_indent(lines[j]);
+        char m2;
+        size_t n2 = fence(c.text, &m2);
+        if (n2 >= fence_len && m2 == mark && c.text.find_first_not_of(mark) == std::string_view::npos) break;
+        std::string_view raw = lines[j];
+        size_t cut = 0;
+        while (cut < raw.size() && cut < l.indent && (raw[cut] == ' ' || raw[cut] == '\t')) ++cut;
+        code.append(raw.substr(cut));
+        code += '\n';
+      }
+      blocks.push_back({DocBlock::Kind::kCode, {}, {}, code});
+      i = j;
+      blank_before = false;
+      continue;
+    }
+    DocBlock::Kind kind;
+    bool at_one;
+    size_t marker = item_marker(l.text, &kind, &at_one);
+    bool nested = in_list && l.indent >= item_indent;
+    if (marker > 0 && (in_list || para.empty() || kind == DocBlock::Kind::kBulletList || at_one)) {
+      close_para();
+      if (in_list && (blocks.back().kind == kind || nested)) {
+        close_item();
+      } else {
+        close_list();
+        blocks.push_back({kind, {}, {}, ""});
+        in_list = true;
+      }
+      item_indent = l.indent + marker;
+      std::string_view first = l.text.substr(marker);
+      while (!first.empty() && is_space(first.front())) first.remove_prefix(1);
+      add_word_text(&item, first);
+      blank_before = false;
+      continue;
+    }
+    if (in_list && (l.indent >= item_indent || (!blank_before && l.indent > 0) ||
+                    (!blank_before && para.empty()))) {
+      add_word_text(&item, l.text);
+      blank_before = false;
+      continue;
+    }
+    close_list();
+    add_word_text(&para, l.text);
+    blank_before = false;
+  }
+  close_para();
+  close_list();
+  return blocks;
+}

@@ -1,0 +1,43 @@
+// markdown: the part of Markdown that C headers write in their comments,
+// read into documentation values. Paragraphs, bullet and numbered lists,
+// fenced code, code spans, emphasis, strong text, links and references;
+// anything else, HTML tags included, stays plain text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc.h"
+
+/// Reads a command of the comment form at `text[at]` (a "\" or "@" that
+/// opens a word) into `out`; returns how many bytes it took, or 0 when it
+/// is no command the form renders inline, whose bytes then stay text.
+using InlineCommand = std::function<size_t(std::string_view text, size_t at, DocSpans* out)>;
+
+/// The inline text `text` as spans, adjacent plain runs joined:
+///   `code`, ``code``             kCode
+///   *text*, _text_               kEmphasis (not inside a word)
+///   **text**, __text__           kStrong
+///   [text](url)                  kLink
+///   name(), #name, ::name        kRef with `name` as target; name() is
+///                                shown as written, the others as `name`
+///   \ before punctuation         that byte as text
+/// `command`, when set, reads the "\word" and "@word" it knows.
+DocSpans markdown_inline(std::string_view text, const InlineCommand& command = nullptr);
+
+/// The blocks of the lines `lines` (no line ends, indentation as written):
+/// paragraphs apart by blank lines; items opened by "-", "*", "+" or "-#"
+/// (bullets) or by a number and "." or ")" (numbered), each going on over
+/// the lines indented past its marker or until a blank line, nested items
+/// flattened into the list; fenced code between lines of three or more
+/// "`" or "~", kept as written less the fence's indentation. A bullet
+/// interrupts a paragraph; a numbered item does so only from "1".
+DocText markdown_blocks(const std::vector<std::string>& lines,
+                        const InlineCommand& command = nullptr);
+
+/// Appends `spans` to `out`, joining a plain run to a plain run before it.
+void append_spans(DocSpans* out, const DocSpans& spans);
+/// Appends plain text to `out`, joined to a plain run before it.
+void append_text(DocSpans* out, std::string_view text);

@@ -1,0 +1,134 @@
+// Tests of finding documentation comments in C text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "c_comments.h"
+
+namespace {
+
+using Style = FoundComment::Style;
+
+struct Want {
+  Style style;
+  bool trailing;
+  std::string text;
+  unsigned line;
+};
+
+struct Case {
+  const char* what;
+  std::string source;
+  std::vector<Want> found;
+};
+
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // The forms.
+      {"block", "int a;\n/** Adds. */\nint f(void);\n", {{Style::kBlock, false, "/** Adds. */", 2}}},
+      {"bang", "/*! Adds.\n * more\n */\n", {{Style::kBang, false, "/*! Adds.\n * more\n */", 1}}},
+      {"trailing block", "int a; /**< the a */\n", {{Style::kBlock, true, "/**< the a */", 1}}},
+      {"trailing bang", "int a; /*!< the a */\n", {{Style::kBang, true, "/*!< the a */", 1}}},
+      {"closer of two stars", "/** text **/", {{Style::kBlock, false, "/** text **/", 1}}},
+      {"opener on its own line", "/**\n * f() - x\n */", {{Style::kBlock, false, "/**\n * f() - x\n */", 1}}},
+      {"run of lines", "\n/// one\n  /// two\n///\nint f(void);\n",
+       {{Style::kLines, false, "/// one\n/// two\n///", 2}}},
+      {"run of bang lines", "//! one\n//! two\n", {{Style::kBangLines, false, "//! one\n//! two", 1}}},
+      {"a blank line ends a run", "/// one\n\n/// two\n",
+       {{Style::kLines, false, "/// one", 1}, {Style::kLines, false, "/// two", 3}}},
+      {"the other line form ends a run", "/// one\n//! two\n",
+       {{Style::kLines, false, "/// one", 1}, {Style::kBangLines, false, "//! two", 2}}},
+      {"code ends a run", "int a; ///< a\nint b; ///< b\n",
+       {{Style::kLines, true, "///< a", 1}, {Style::kLines, true, "///< b", 2}}},
+      {"a trailing line begins a run, lines after it go on", "/// x\n///< a\n/// more\n",
+       {{Style::kLines, false, "/// x", 1}, {Style::kLines, true, "///< a\n/// more", 2}}},
+      {"trailing bang line", "int a; //!< a\n", {{Style::kBangLines, true, "//!< a", 1}}},
+
+      // What is not documentation.
+      {"empty comment", "/**/ int a;", {}},
+      {"banner", "/*********\n * Section\n *********/\n", {}},
+      {"banner closed at once", "/*****/ /** x */", {{Style::kBlock, false, "/** x */", 1}}},
+      {"four slashes", "//// not\n", {}},
+      {"plain comments", "/* plain */ // plain\n", {}},
+      {"opener in a string", "s = \"/** no */\";\n", {}},
+      {"escaped quote in a string", "s = \"\\\" /** no */\";\n", {}},
+      {"opener after a string", "s = \"a\\\\\"; /** yes */",
+       {{Style::kBlock, false, "/** yes */", 1}}},
+      {"quote in a character literal", "c = '\"'; /** yes */", {{Style::kBlock, false, "/** yes */", 1}}},
+      {"escaped quote in a character literal", "c = '\\''; /** yes */",
+       {{Style::kBlock, false, "/** yes */", 1}}},
+      {"a string left open ends at its line", "s = \"open\n/** yes */\n",
+       {{Style::kBlock, false, "/** yes */", 2}}},
+      {"apostrophe in a directive", "#error don't\n/** yes */\n", {{Style::kBlock, false, "/** yes */", 2}}},
+      {"opener in a plain comment", "/* /** no */ /** yes */", {{Style::kBlock, false, "/** yes */", 1}}},
+      {"opener in a line comment", "// /** no */\n/// yes\n", {{Style::kLines, false, "/// yes", 2}}},
+      {"documentation comment holds a string quote", "/** say \" */ /** next */",
+       {{Style::kBlock, false, "/** say \" */", 1}, {Style::kBlock, false, "/** next */", 1}}},
+      {"left open at the end", "/** open", {}},
+      {"opener at the end", "int a; /**", {}},
+      {"nothing", "", {}},
+
+      // Lines.
+      {"lines after literals and comments", "/* a\nb */ \"x\\\ny\"\n'\\n'\n/** z */",
+       {{Style::kBlock, false, "/** z */", 5}}},
+      {"bytes from 0x80 and a zero byte", std::string("\xff\xfe\0\n/** \xc3\xa9 */", 13),
+       {{Style::kBlock, false, "/** \xc3\xa9 */", 2}}},
+  };
+  return all;
+}
+
+void expect_found(const std::string& source, const std::vector<Want>& want) {
+  std::vector<FoundComment> got = find_doc_comments(source);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].style, want[i].style);
+    EXPECT_EQ(got[i].trailing, want[i].trailing);
+    EXPECT_EQ(got[i].text, want[i].text);
+    EXPECT_EQ(got[i].line, want[i].line);
+    ASSERT_LE(got[i].begin, got[i].end);
+    ASSERT_LE(got[i].end, source.size());
+    // The offsets hold the opener and the last closer or line.
+    std::string_view span = std::string_view(source).substr(got[i].begin, got[i].end - got[i].begin);
+    EXPECT_EQ(span.substr(0, 3), want[i].text.substr(0, 3));
+    std::string tail = want[i].text.substr(want[i].text.rfind('\n') + 1);
+    EXPECT_TRUE(span.ends_with(tail)) << span;
+  }
+}
+
+TEST(FindDocComments, Cases) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    expect_found(c.source, c.found);
+  }
+}
+
+// A CR LF file gives what its LF form gives: lines counted by LF, texts
+// without the CRs.
+TEST(FindDocComments, CrLfAsLf) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    expect_found(crlf(c.source), c.found);
+  }
+}
+
+TEST(FindDocComments, ManyCommentsAndLongStretches) {
+  std::string source;
+  for (int i = 0; i < 2000; ++i) source += std::string(500, 'x') + "\n/** c */ \"/** s */\" /* p */\n";
+  std::vector<FoundComment> got = find_doc_comments(source);
+  ASSERT_EQ(got.size(), 2000u);
+  EXPECT_EQ(got.back().line, 2 * 2000u);
+  EXPECT_EQ(source.substr(got.back().begin, 8), "/** c */");
+}
+
+}  // namespace
