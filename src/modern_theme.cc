@@ -479,24 +479,36 @@ std::vector<const PlannedPage*> lasting_pages(const SitePlan& plan, PageKind kin
   return pages;
 }
 
+// The tag pages as the tag index lists them: the kind tags first, in the
+// order of the vocabulary, with their descriptions, then the other tags in
+// the order of the plan.
 void tag_list(Writer* w, const SitePlan& plan) {
   std::string& out = w->out();
-  out += "<ul class=\"links\">\n";
-  for (const PlannedPage* page : lasting_pages(plan, PageKind::kTag)) {
+  const std::vector<const PlannedPage*> tags = lasting_pages(plan, PageKind::kTag);
+  auto item = [&](const PlannedPage& page, std::string_view description) {
     out += "<li><a href=\"";
-    w->top(page->file);
+    w->top(page.file);
     out += "\">";
-    escape(&out, page->name);
+    escape(&out, page.name);
     out += "</a>";
-    for (const TagWord& k : kind_tags())
-      if (k.name == page->name) {
-        out += " <span class=\"summary\">";
-        out += k.description;
-        out += "</span>";
-      }
-    size_t n = page->objects.size();
+    if (!description.empty()) {
+      out += " <span class=\"summary\">";
+      out += description;
+      out += "</span>";
+    }
+    size_t n = page.objects.size();
     out += " <span class=\"count\">(" + std::to_string(n) + (n == 1 ? " object)" : " objects)") +
            "</span></li>\n";
+  };
+  out += "<ul class=\"links\">\n";
+  const std::vector<TagWord> kinds = kind_tags();
+  for (const TagWord& kind : kinds)
+    for (const PlannedPage* page : tags)
+      if (page->name == kind.name) item(*page, kind.description);
+  for (const PlannedPage* page : tags) {
+    bool is_kind = false;
+    for (const TagWord& kind : kinds) is_kind |= page->name == kind.name;
+    if (!is_kind) item(*page, "");
   }
   out += "</ul>\n";
 }
