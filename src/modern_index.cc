@@ -164,6 +164,8 @@ const ObjectRef* ModernIndex::find(const DocNode* object) const {
 }
 
 const ObjectRef* ModernIndex::find_name(std::string_view name) const {
+  // "io_open()" names the function io_open.
+  if (name.ends_with("()")) name.remove_suffix(2);
   auto found = by_name_.find(name);
   return found == by_name_.end() ? nullptr : &objects_[found->second];
 }

@@ -37,7 +37,8 @@ class ModernIndex {
   /// The entry of `object`, or null when it has none (an unnamed object,
   /// or one whose module page a later page replaces).
   const ObjectRef* find(const DocNode* object) const;
-  /// The first entry whose short name is `name`, or null.
+  /// The first entry whose short name is `name` (a function's with or
+  /// without "()" after it), or null.
   const ObjectRef* find_name(std::string_view name) const;
   /// The file of the page of a library or module node, or null when it
   /// has none that stays.

@@ -81,6 +81,7 @@ TEST(ModernIndex, AnchorsAreIdentifiersUniqueOnTheirPage) {
   EXPECT_EQ(index.objects()[2].kind, "define");
   EXPECT_EQ(index.objects()[0].file, "io.htm");
   EXPECT_EQ(index.find_name("io_open"), &index.objects()[0]);
+  EXPECT_EQ(index.find_name("io_open()"), &index.objects()[0]);
   EXPECT_EQ(index.find_name("missing"), nullptr);
   EXPECT_TRUE(index.tag_has_page("function"));
   EXPECT_FALSE(index.tag_has_page("io"));
