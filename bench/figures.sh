@@ -46,6 +46,8 @@ tree_runs=${RUNS:-5}
 gen_runs=${RUNS:-3}
 only=,${ONLY:-tree,theme,objects,tags,distinct,blanks},
 threads=$(nproc)
+# The goals the figures are held to, printed beside them.
+goal_default=0.20 goal_one=1.70 goal_memory_mb=64 goal_exponent=1.1
 
 bash "$top/scripts/bench-deps.sh"
 if [ -n "${KIVRA:-}" ]; then
@@ -168,6 +170,8 @@ tree_figures() {
   printf '  %-30s %10s %20s   %7s x cat   peak memory %s\n' "kivra -j 1" "$(secs "$o")" \
     "$(range "${one_w[@]}")" "$(ratio "$o" "$c")" "$(mb "$(largest "${one_m[@]}")")"
   printf '  speedup (-j 1 time / default time): %s x with %d hardware threads\n' "$(ratio "$o" "$d")" "$threads"
+  printf '  goals: default at most %s x cat, -j 1 at most %s x cat, peak memory of the default run at most %d MB\n' \
+    "$goal_default" "$goal_one" "$goal_memory_mb"
   [ -z "$odd" ] ||
     echo "  (these runs scanned other files than the first one:${odd%,}; KIVRA_NO_JOBS=1 is for a binary without -j)"
 }
@@ -366,6 +370,7 @@ growth() {
       esac
     done
   done
+  echo "  (goal: every exponent at most $goal_exponent)"
   local last=$((${#ns[@]} - 1)) what
   for mode in 1 d; do
     if [ $mode = 1 ]; then what="-j 1"; else what="default ($threads threads)"; fi

@@ -6,4 +6,7 @@
 
 #include "comment_form.h"
 
-std::span<const CommentForm> comment_forms();
+#include "driver.h"
+
+/// The forms, and the scanner of several.
+FormTable comment_forms();

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "c_form.h"
 #include "collect.h"
 #include "json_out.h"
 #include "options.h"
@@ -114,7 +116,7 @@ int fail(const RunError& error) {
 
 }  // namespace
 
-int kivra_main(int argc, char** argv, std::span<const CommentForm> forms) {
+int kivra_main(int argc, char** argv, const FormTable& table) {
   Options options;
   if (auto wrong = parse_options(argc, argv, &options)) {
     std::fprintf(stderr, "kivra: %s\nTry 'kivra --help'.\n", wrong->c_str());
@@ -135,6 +137,21 @@ int kivra_main(int argc, char** argv, std::span<const CommentForm> forms) {
     return 2;
   }
 
+  // The chosen forms, each once, in the order given.
+  std::vector<const CommentForm*> chosen;
+  if (options.comments.empty()) chosen.push_back(&table.forms.front());
+  for (const std::string& name : options.comments) {
+    const CommentForm* form = find_form(table.forms, name);
+    if (!form) {
+      std::string known;
+      for (const CommentForm& f : table.forms) known += (known.empty() ? "" : ", ") + std::string(f.name);
+      std::fprintf(stderr, "kivra: invalid comment form: '%s' (%s)\nTry 'kivra --help'.\n",
+                   name.c_str(), known.c_str());
+      return 2;
+    }
+    if (std::find(chosen.begin(), chosen.end(), form) == chosen.end()) chosen.push_back(form);
+  }
+
   // Nothing is written before these checks pass.
   std::string root;
   if (auto error = root_path(options, &root)) return fail(*error);
@@ -152,8 +169,23 @@ int kivra_main(int argc, char** argv, std::span<const CommentForm> forms) {
   if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
   CollectOptions collecting;
   collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // The listings come from a few readers ahead of the walk: more would
+  // only take cores from the scans.
+  collecting.readers = std::min(collecting.jobs, 4u);
   collecting.progress = options.quiet ? nullptr : stderr;
-  collecting.rules = forms.front().rules;
+  // The default form alone has a scanner of its own; any other choice is
+  // read by the scanner of several forms, with the chosen forms' readers.
+  CReaders readers;
+  if (chosen.size() == 1 && chosen.front() == &table.forms.front()) {
+    collecting.rules = chosen.front()->rules;
+  } else {
+    collecting.rules = table.several;
+    for (const CommentForm* form : chosen) readers.readers.push_back(form->reader);
+    collecting.form_readers = &readers;
+  }
+  collecting.warnings = stderr;
+  // A missing Return: section is reported only when asked.
+  collecting.show = [](const DocWarning& w) { return w.cls != "return-missing"; };
 
   RunModel model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);

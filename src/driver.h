@@ -9,6 +9,13 @@
 /// Longest directory argument that the root path may be built from.
 inline constexpr size_t kMaxArgument = 4093;
 
-/// Runs kivra with the comment forms `forms` (the first is the default);
-/// returns the exit status.
-int kivra_main(int argc, char** argv, std::span<const CommentForm> forms);
+/// The comment forms a run may choose from.
+struct FormTable {
+  /// The forms; the first is the default.
+  std::span<const CommentForm> forms;
+  /// The scanner that reads a file when several forms are chosen.
+  const ScanRules* several;
+};
+
+/// Runs kivra with the comment forms of `forms`; returns the exit status.
+int kivra_main(int argc, char** argv, const FormTable& forms);

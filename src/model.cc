@@ -86,6 +86,14 @@ void file_record(RunModel* model, std::string_view libname, std::string_view mod
       case ScanEvent::Kind::kComment:
         file_comment(model, &target, e);
         break;
+      case ScanEvent::Kind::kWarning:
+        model->warnings.push_back(e.warning);
+        break;
     }
   }
+}
+
+std::string warning_line(const DocWarning& w) {
+  return w.pos.file + ":" + std::to_string(w.pos.line) + ": warning: " + w.text + " [-W" + w.cls +
+         "]\n";
 }

@@ -15,7 +15,13 @@ struct RunModel {
   DocNode root;
   /// Every tag of the run, in order of first appearance.
   TagList all_tags;
+  /// The findings about the sources, in walk order.
+  std::vector<DocWarning> warnings;
 };
+
+/// A warning as the run prints it: "FILE:LINE: warning: TEXT [-WCLASS]"
+/// and a newline.
+std::string warning_line(const DocWarning& warning);
 
 /// The library node named `libname`.
 DocNode* library_node(RunModel* model, std::string_view libname);

@@ -17,6 +17,10 @@ const char* const kUsageText =
     "  -q, --quiet       print no banner and no progress lines, only warnings and\n"
     "                    errors\n"
     "  -j, --jobs=N      scan with N threads (by default one per hardware thread)\n"
+    "      --comments=FORM[,FORM]...  read comments of these forms, each comment\n"
+    "                    by the first form whose shape it has: kivra (the\n"
+    "                    default), kernel-doc, doxygen; with kernel-doc or\n"
+    "                    doxygen every .c and .h file is read\n"
     "      --json=FILE   also write every documented object and page text as\n"
     "                    JSON into FILE (- for standard output, instead of the\n"
     "                    banner)\n"
@@ -47,13 +51,14 @@ const char* const kUsageText =
 
 namespace {
 
-enum LongOnly { kVersion = 256, kJson, kTitle };
+enum LongOnly { kVersion = 256, kJson, kComments, kTitle };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'}, {"quiet", no_argument, nullptr, 'q'},
     {"jobs", required_argument, nullptr, 'j'},   {"json", required_argument, nullptr, kJson},
     {"theme", required_argument, nullptr, 't'},  {"title", required_argument, nullptr, kTitle},
+    {"comments", required_argument, nullptr, kComments},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +102,17 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
       case kTitle:
         options->title = optarg;
         break;
+      case kComments: {
+        options->comments.clear();
+        std::string_view list = optarg;
+        for (;;) {
+          size_t comma = list.find(',');
+          options->comments.emplace_back(list.substr(0, comma));
+          if (comma == std::string_view::npos) break;
+          list.remove_prefix(comma + 1);
+        }
+        break;
+      }
       case 'j': {
         char* end = nullptr;
         errno = 0;

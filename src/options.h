@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What the command line asks for.
 struct Options {
@@ -16,6 +17,9 @@ struct Options {
   bool quiet = false;
   /// Worker threads; 0 for one per hardware thread.
   unsigned jobs = 0;
+  /// The comment forms, in the order they are tried; the default form
+  /// alone when empty.
+  std::vector<std::string> comments;
   /// Where the model goes as JSON ("-": standard output); nowhere when unset.
   std::optional<std::string> json;
   /// The theme of the pages ("classic", "modern"); classic when unset.

@@ -42,6 +42,7 @@ struct ScanLimits {
 /// The state of one file's scan. The rule actions and the comment reader
 /// work on it; the record is what the scan hands to the merge.
 struct ScanRules;
+struct CReaders;
 
 struct ScanContext {
   /// The generated scanner that runs the rules, and its own state.
@@ -52,6 +53,8 @@ struct ScanContext {
   std::string path;
   ScanLimits limits;
   LineCount lines;
+  /// The scanner of several forms: the chosen forms' readers.
+  const CReaders* readers = nullptr;
 
   PendingEntity pending;
   /// Opening minus closing braces counted so far in the file.

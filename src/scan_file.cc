@@ -32,6 +32,7 @@ ScanResult FileScanner::scan(const std::string& path) {
   ctx.rules = &rules_;
   ctx.path = path;
   ctx.limits = limits_;
+  ctx.readers = readers_;
   ctx.file.fd = open_regular(AT_FDCWD, path.c_str());
   if (ctx.file.fd < 0) {
     result.failure = KV_CHECK_FAILURE("kivra", "yyin");

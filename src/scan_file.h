@@ -25,8 +25,9 @@ int open_regular(int dir_fd, const char* name);
 /// made once: one per thread that scans.
 class FileScanner {
  public:
-  explicit FileScanner(const ScanRules& rules, ScanLimits limits = {})
-      : rules_(rules), limits_(limits) {}
+  explicit FileScanner(const ScanRules& rules, ScanLimits limits = {},
+                       const CReaders* readers = nullptr)
+      : rules_(rules), limits_(limits), readers_(readers) {}
   ~FileScanner();
   FileScanner(const FileScanner&) = delete;
   FileScanner& operator=(const FileScanner&) = delete;
@@ -38,5 +39,6 @@ class FileScanner {
  private:
   const ScanRules& rules_;
   ScanLimits limits_;
+  const CReaders* readers_;
   void* state_ = nullptr;
 };

@@ -18,11 +18,14 @@ struct ScanEvent {
     kEntity,
     /// A tagged comment: `entry` goes to a new unnamed object.
     kComment,
+    /// A finding about the sources: `warning`.
+    kWarning,
   };
   Kind kind;
   /// kRunTag: the tag's name.
   std::string tag;
   std::shared_ptr<const DocEntry> entry;
+  DocWarning warning;
 };
 
 /// The changes one file makes to the model, in the order the scan made them.

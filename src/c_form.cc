@@ -1,0 +1,43 @@
+// c_form: what every reader of C comments shares.
+#include "c_form.h"
+
+#include <algorithm>
+
+bool CFile::opens_line(size_t i) const {
+  for (size_t at = comments[i].begin; at > 0; --at) {
+    char c = text[at - 1];
+    if (c == '\n') return true;
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+bool CFile::in_first_column(size_t i) const {
+  size_t at = comments[i].begin;
+  return at == 0 || text[at - 1] == '\n';
+}
+
+unsigned CFile::line_at(size_t offset) const {
+  return unsigned(std::upper_bound(line_starts.begin(), line_starts.end(), offset) -
+                  line_starts.begin()) +
+         1;
+}
+
+void index_lines(CFile* file) {
+  file->line_starts.clear();
+  std::string_view t = file->text;
+  for (size_t at = t.find('\n'); at != std::string_view::npos; at = t.find('\n', at + 1))
+    file->line_starts.push_back(at + 1);
+}
+
+void CFileOut::entry(std::shared_ptr<DocEntry> entry) {
+  record_->push_back({ScanEvent::Kind::kEntity, {}, std::move(entry)});
+}
+
+void CFileOut::warn(DocWarning warning) {
+  ScanEvent e{ScanEvent::Kind::kWarning, {}, nullptr};
+  e.warning = std::move(warning);
+  record_->push_back(std::move(e));
+}
+
+void CommentReader::unclaimed(const CFile&, size_t, CFileOut*) const {}

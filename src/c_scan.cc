@@ -1,0 +1,72 @@
+// c_scan: a file's text read whole, its comments found, each read by the
+// first chosen form that claims it.
+#include "c_scan.h"
+
+#include <string>
+
+#include "c_form.h"
+#include "scan_read.h"
+
+namespace {
+
+// The text of the last file; a large one's room is not kept.
+struct CScanState {
+  std::string text;
+};
+
+constexpr size_t kKeptRoom = size_t(4) << 20;
+constexpr size_t kBlock = size_t(256) << 10;
+
+void* c_create() { return new CScanState; }
+void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
+
+// Reads all of the file into `text`, CR LF read as LF.
+void read_whole(ScanContext& ctx, std::string* text) {
+  if (text->capacity() > kKeptRoom) std::string().swap(*text);
+  text->clear();
+  for (;;) {
+    size_t at = text->size();
+    text->resize(at + kBlock);
+    long got = scan_read(&ctx.file, text->data() + at, kBlock);
+    if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
+    text->resize(at + size_t(got));
+    if (got == 0) return;
+  }
+}
+
+void c_scan_file(void* state, ScanContext& ctx) {
+  auto* s = static_cast<CScanState*>(state);
+  read_whole(ctx, &s->text);
+  CFile file{s->text, ctx.path, find_doc_comments(s->text), {}};
+  if (file.comments.empty()) return;
+  index_lines(&file);
+  CFileOut out(&ctx.record);
+  const std::vector<const CommentReader*>& readers = ctx.readers->readers;
+  for (size_t i = 0; i < file.comments.size();) {
+    const CommentReader* reader = nullptr;
+    for (const CommentReader* r : readers)
+      if (r->claims(file, i)) {
+        reader = r;
+        break;
+      }
+    if (!reader) {
+      for (const CommentReader* r : readers) r->unclaimed(file, i, &out);
+      ++i;
+      continue;
+    }
+    size_t next = reader->read(file, i, &out);
+    i = next > i ? next : i + 1;
+  }
+}
+
+// The reads past a match belong to the generated scanners; this one reads
+// no match.
+int c_read_byte(ScanContext&) { return kScanEof; }
+void c_put_back(ScanContext&, int) {}
+std::string_view c_buffered(ScanContext&) { return {}; }
+void c_skip(ScanContext&, size_t) {}
+
+}  // namespace
+
+const ScanRules c_rules = {c_create, c_destroy, c_scan_file, c_read_byte,
+                           c_put_back, c_buffered, c_skip};

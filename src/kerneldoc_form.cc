@@ -1,0 +1,105 @@
+// kerneldoc_form: kernel-doc comments read with the declarations after them.
+#include "kerneldoc_form.h"
+
+#include "c_declaration.h"
+#include "kerneldoc.h"
+
+namespace {
+
+const char* kind_word(CDecl::Kind kind) {
+  switch (kind) {
+    case CDecl::Kind::kFunction: return "function";
+    case CDecl::Kind::kMacro: return "macro";
+    case CDecl::Kind::kDefine: return "define";
+    case CDecl::Kind::kStruct: return "struct";
+    case CDecl::Kind::kUnion: return "union";
+    case CDecl::Kind::kEnum: return "enum";
+    case CDecl::Kind::kTypedef: return "typedef";
+    case CDecl::Kind::kVariable: return "variable";
+    case CDecl::Kind::kNone: return "";
+  }
+  return "";
+}
+
+// The tag of an entry's kind on the pages.
+const char* kind_tag(std::string_view kind) {
+  if (kind == "function") return "function";
+  if (kind == "macro") return "macro";
+  if (kind == "define") return "define";
+  if (kind == "variable") return "global";
+  return "type";
+}
+
+// The declaration as the check and the entry take it.
+KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
+  KdDecl kd;
+  kd.kind = kind_word(d.kind);
+  if (kd.kind.empty()) return kd;
+  // "typedef struct foo {...} foo_t;" is the struct foo to a comment that
+  // names a struct, and the typedef foo_t to one that names a typedef.
+  kd.name = d.name;
+  if (d.is_typedef && doc.kind != "typedef" && !d.tag_name.empty()) kd.name = d.tag_name;
+  if (d.is_typedef && doc.kind == "typedef") kd.kind = "typedef";
+  for (const CField& p : d.params) {
+    if (p.name == "...") kd.variadic = true;
+    if (!p.name.empty()) kd.params.push_back(p.name);
+  }
+  for (const CField& m : d.members)
+    if (!m.hidden && !m.name.empty()) kd.members.push_back(m.name);
+  kd.return_type = d.return_type;
+  kd.text = d.text;
+  kd.line = file.line_at(d.end > 0 ? d.end - 1 : 0);
+  return kd;
+}
+
+class KernelDocReader : public CommentReader {
+ public:
+  bool claims(const CFile& file, size_t i) const override {
+    const FoundComment& c = file.comments[i];
+    return c.style == FoundComment::Style::kBlock && !c.trailing && file.in_first_column(i) &&
+           kerneldoc_claims(c.text);
+  }
+
+  size_t read(const CFile& file, size_t i, CFileOut* out) const override {
+    const FoundComment& c = file.comments[i];
+    KernelDocComment doc = parse_kerneldoc(c.text, c.line);
+    const SourcePos pos{file.path, c.line};
+    if (doc.kind == "doc") {
+      auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, {}, pos));
+      // A DOC: section is a text of its module's page, with its title.
+      entry->name.clear();
+      entry->tags = {"module"};
+      out->entry(std::move(entry));
+      return i + 1;
+    }
+    CDecl d = read_declaration(file.text, c.end, file.comments);
+    // The member comments inside the body document its members.
+    size_t next = i + 1;
+    if (d.kind != CDecl::Kind::kNone) {
+      for (const CField& m : d.members)
+        for (size_t k : m.comments) {
+          const FoundComment& mc = file.comments[k];
+          if (auto field = parse_kerneldoc_member(mc.text, mc.line)) doc.fields.push_back(*field);
+        }
+      while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
+    }
+    KdDecl kd = kd_decl(file, d, doc);
+    for (DocWarning& w : kerneldoc_check(doc, kd, file.path, {true})) out->warn(std::move(w));
+    auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, kd, pos));
+    entry->tags = {kind_tag(entry->kind)};
+    out->entry(std::move(entry));
+    return next;
+  }
+
+  void unclaimed(const CFile& file, size_t i, CFileOut* out) const override {
+    const FoundComment& c = file.comments[i];
+    if (c.style != FoundComment::Style::kBlock || c.trailing || !file.in_first_column(i)) return;
+    if (auto w = kerneldoc_shape_warning(c.text, file.path, c.line)) out->warn(std::move(*w));
+  }
+};
+
+const KernelDocReader reader;
+
+}  // namespace
+
+const CommentReader& kerneldoc_reader = reader;
