@@ -194,7 +194,10 @@ class Writer {
       escape(&out_, href);
       out_ += "\">";
       escape(&out_, entry.pos.file);
-      if (entry.pos.line) out_ += ":" + std::to_string(entry.pos.line);
+      if (entry.pos.line) {
+        out_ += ':';
+        out_ += std::to_string(entry.pos.line);
+      }
       out_ += "</a></p>\n";
     }
     out_ += "</div>\n";
@@ -312,10 +315,14 @@ class Writer {
   }
 
   void heading(int level, std::string_view text) {
-    std::string tag = "h" + std::to_string(std::clamp(level, 1, 6));
-    out_ += "<" + tag + ">";
+    const char digit = char('0' + std::clamp(level, 1, 6));
+    out_ += "<h";
+    out_ += digit;
+    out_ += '>';
     escape(&out_, text);
-    out_ += "</" + tag + ">\n";
+    out_ += "</h";
+    out_ += digit;
+    out_ += ">\n";
   }
 
   std::string project_name() const {

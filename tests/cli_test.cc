@@ -286,7 +286,7 @@ ThemeRun run_theme(const std::vector<std::string>& args) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(), {{"src/io.h", "/**search !Opens a file. */\nint io_open(void);\n"},
                                {"src/_kivra.h", "/** !Clashes with no theme file. */\nint k(void);\n"},
-                               {"out/"}});
+                               {"out/", ""}});
   std::vector<std::string> all = args;
   all.push_back("../src");
   ThemeRun run;
@@ -317,7 +317,9 @@ TEST(CommandLine, ThemeModernWritesThePagesOfTheSameNamesAndItsOwnDirectory) {
   std::vector<std::string> pages, own;
   for (const auto& [name, text] : modern.files) {
     (name.starts_with("_kivra/") ? own : pages).push_back(name);
-    if (name.ends_with(".htm")) EXPECT_THAT(text, StartsWith("<!DOCTYPE html>\n")) << name;
+    if (name.ends_with(".htm")) {
+      EXPECT_THAT(text, StartsWith("<!DOCTYPE html>\n")) << name;
+    }
   }
   std::vector<std::string> classic_pages;
   for (const auto& [name, text] : plain.files) classic_pages.push_back(name);

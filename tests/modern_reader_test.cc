@@ -283,7 +283,9 @@ TEST_F(ModernPages, AxeFindsNoViolationInLightOrDarkAndNothingIsWiderThan360Pixe
       ASSERT_TRUE(between(report, "WIDTH[", "]WIDTH", &width)) << report;
       EXPECT_LE(std::stoi(width), 360) << "the page is wider than 360 px";
       if (!dark) light_bg = bg;
-      if (dark) EXPECT_NE(bg, light_bg) << "the dark scheme has the light background " << bg;
+      if (dark) {
+        EXPECT_NE(bg, light_bg) << "the dark scheme has the light background " << bg;
+      }
     }
   }
   for (const std::string& copy : copies) fs::remove(copy);
