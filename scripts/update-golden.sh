@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rewrites the expected pages of the golden test (tests/golden/) from the
-# current build: documents examples/ and stores every page, with its footer
+# current build: documents each example tree and stores every page, with its footer
 # time fixed, and the progress lines. Review the difference before
 # committing it: every change in it is a change of the output.
 set -euo pipefail

@@ -91,7 +91,7 @@ struct DoxygenDecl {
   std::vector<DoxygenMember> members;
   /// The parameters with trailing comments of their own ("int a /**< */"),
   /// which document those the comment's "\param" leaves out.
-  std::vector<DoxygenMember> param_comments;
+  std::vector<DoxygenMember> param_comments = {};
 };
 
 /// The entry of form "doxygen" for `comment` and the declaration it

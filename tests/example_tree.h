@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 /// ("" for the top); "." and ".." are not named.
 using Listings = std::map<std::string, std::vector<std::string>>;
 
-/// The listing of the example tree documented in the kivra form, in the
-/// order the expected pages were made in.
+/// The listing of the example tree documented in the kivra form
+/// (examples/kivra), in the order the expected pages were made in.
 inline const Listings kKivraExample = {
     {"", {"calc.c", "calc.h", "geom"}},
     {"geom", {"shape.h", "shape.c", "geom.h"}},
@@ -63,6 +63,26 @@ class ShmDir {
  private:
   std::string path_;
 };
+
+/// What of the tree `from` the listings name otherwise than it holds, or ""
+/// when every directory's entries are those its listing names.
+inline std::string listing_mismatch(const fs::path& from, const Listings& listings,
+                                    const std::string& at = "") {
+  auto wanted = listings.find(at);
+  if (wanted == listings.end()) return "no listing is given for " + (from / at).string();
+  std::vector<std::string> have = listing(from / at);
+  std::vector<std::string> sorted_have = have, sorted_want = wanted->second;
+  std::sort(sorted_have.begin(), sorted_have.end());
+  std::sort(sorted_want.begin(), sorted_want.end());
+  if (sorted_have != sorted_want)
+    return "the listing given for " + (from / at).string() + " names other entries than it holds";
+  for (const std::string& name : wanted->second) {
+    const std::string path = at.empty() ? name : at + "/" + name;
+    if (!fs::is_directory(from / path)) continue;
+    if (std::string why = listing_mismatch(from, listings, path); !why.empty()) return why;
+  }
+  return "";
+}
 
 /// Copies the tree `from` into the directory `to` (made when missing, and
 /// empty), each directory's

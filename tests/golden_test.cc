@@ -48,8 +48,8 @@ void write_file(const fs::path& path, const std::string& bytes) {
   ASSERT_TRUE(file.good()) << path;
 }
 
-// Documents the example tree `tree` (a directory under examples/, "" for
-// examples/ itself) laid out as `listings` says, with `args`, the way
+// Documents the example tree `tree` (a directory under examples/), copied
+// as examples/ and laid out as `listings` says, with `args`, the way
 // scripts/example.sh writes pages: from a directory beside the tree, which
 // is named by a relative path, so the source links read ../examples/...;
 // then compares every page and the standard error with the expected ones
@@ -59,16 +59,20 @@ void write_file(const fs::path& path, const std::string& bytes) {
 void expect_golden(const std::string& name, const std::string& tree,
                    const example_tree::Listings& listings, std::vector<std::string> args,
                    const std::string& epoch = "") {
+  const fs::path source = fs::path(KIVRA_SOURCE_DIR) / "examples" / tree;
+  // A listing table that names other entries than the tree holds is a
+  // fault of the table, not of the machine.
+  ASSERT_EQ(example_tree::listing_mismatch(source, listings), "");
   example_tree::ShmDir dir;
   if (dir.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
-  const fs::path source = fs::path(KIVRA_SOURCE_DIR) / "examples" / tree;
-  const fs::path copy = fs::path(dir.path()) / "examples" / tree;
+  // The copy is named examples/ wherever it comes from, so the source links
+  // read ../examples/...
+  const fs::path copy = fs::path(dir.path()) / "examples";
   if (std::string why = example_tree::copy_in_order(source, copy, listings); !why.empty())
     GTEST_SKIP() << "the example tree can't be laid out in a known listing order: " << why;
   const fs::path pages = fs::path(dir.path()) / "pages";
   fs::create_directory(pages);
-  args.push_back(("../examples/" + tree));
-  if (tree.empty()) args.back() = "../examples";
+  args.push_back("../examples");
   e2e::Result run = e2e::run_kivra(
       args, pages, epoch.empty() ? e2e::RunSetting{} : e2e::with_env({"SOURCE_DATE_EPOCH=" + epoch}));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -99,13 +103,13 @@ void expect_golden(const std::string& name, const std::string& tree,
 }
 
 TEST(Golden, ExampleTreePages) {
-  expect_golden("example", "", example_tree::kKivraExample, {});
+  expect_golden("example", "kivra", example_tree::kKivraExample, {});
 }
 
 // The modern theme's pages of the example, with its own files under
 // _kivra/.
 TEST(Golden, ExampleTreeModernPages) {
-  expect_golden("modern", "", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
+  expect_golden("modern", "kivra", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ class ModernPages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new e2e::TempDir;
-    fs::create_symlink(fs::path(KIVRA_SOURCE_DIR) / "examples", *dir_ / "examples");
+    // A copy named examples/, whose name is the project's on the pages.
+    fs::copy(fs::path(KIVRA_SOURCE_DIR) / "examples/kivra", *dir_ / "examples",
+             fs::copy_options::recursive);
     fs::create_directory(*dir_ / "pages");
     run_ = new e2e::Result(e2e::run_kivra({"--theme", "modern", "../examples"}, *dir_ / "pages",
                                           e2e::with_env({"SOURCE_DATE_EPOCH=1141549623"})));

@@ -63,8 +63,10 @@ std::string url_of(const std::string& href) {
 class ExamplePages : public ::testing::Test {
  protected:
   void SetUp() override {
+    const fs::path source = fs::path(KIVRA_SOURCE_DIR) / "examples/kivra";
+    ASSERT_EQ(example_tree::listing_mismatch(source, example_tree::kKivraExample), "");
     if (dir_.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
-    if (std::string why = example_tree::copy_in_order(fs::path(KIVRA_SOURCE_DIR) / "examples",
+    if (std::string why = example_tree::copy_in_order(source,
                                                       dir_.path() + "/examples",
                                                       example_tree::kKivraExample);
         !why.empty())
