@@ -612,6 +612,9 @@ void emit_tag_list(std::string* out, const TagList& all_tags, const SitePlan* pl
   };
   out->append("<h2>tags:</h2><ul>");
   for (const TagWord& kind : kind_tags()) {
+    // The kinds are listed whether a page of theirs is written or not, but
+    // where no page may be missing, only those that have one.
+    if (plan && plan->unique_pages && !all_tags.contains(kind.name)) continue;
     out->append("<li><a href=\"");
     out->append(file(kind.name));
     out->append("\">");

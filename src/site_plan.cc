@@ -122,7 +122,7 @@ SitePlan plan_site(const RunModel& model, const PlanOptions& options) {
   // the index, the main page and the library pages; then the tag pages and
   // the module pages get free names in writing order.
   UniqueNames names;
-  const bool unique = options.unique_pages;
+  const bool unique = plan.unique_pages = options.unique_pages;
   if (unique) {
     names.reserve("tags.htm");
     names.reserve("kivra.htm");

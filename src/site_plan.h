@@ -57,6 +57,8 @@ struct SitePlan {
   /// The named objects on module pages by name, the first of a name, for
   /// the references of the rendered comment forms.
   std::unordered_map<std::string_view, PlacedObject> items;
+  /// Planned with unique pages (PlanOptions).
+  bool unique_pages = false;
 
   /// The page file of `module` of `library`: the planned one, or for a
   /// module without a page the name it would have.

@@ -32,6 +32,11 @@ inline const Listings kKivraExample = {
     {"geom", {"shape.h", "shape.c", "geom.h"}},
 };
 
+/// The listing of the example tree of the Doxygen form (examples/doxygen).
+inline const Listings kDoxygenExample = {
+    {"", {"figures.h", "scene.h"}},
+};
+
 /// The entries of `dir` in the order the file system lists them.
 inline std::vector<std::string> listing(const fs::path& dir) {
   std::vector<std::string> names;

@@ -108,6 +108,10 @@ TEST(Golden, ExampleTreePages) {
 
 // The modern theme's pages of the example, with its own files under
 // _kivra/.
+TEST(Golden, DoxygenExampleTreePages) {
+  expect_golden("doxygen", "doxygen", example_tree::kDoxygenExample, {"--comments", "doxygen"});
+}
+
 TEST(Golden, ExampleTreeModernPages) {
   expect_golden("modern", "kivra", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
