@@ -3,13 +3,17 @@
 own scripts/kernel-doc.
 
 usage: kerneldoc_compare.py [--tree DIR] [--cache DIR] [--jobs N] [--batch N]
-                            [--show N] KIVRA_JSON
+                            [--show N] [--log FILE] KIVRA_JSON
 
 KIVRA_JSON is kivra's --json output for the tree (run inside the tree with no
 argument, so that its file names are relative to the tree's root):
   {"objects": [{"file", "line", "kind", "name", "params": [{"name"}],
                 "members": [{"name"}]}, ...],
    "warnings": [{"file", "line", "class", "text"}, ...]}
+--log FILE is what kivra printed on standard error in that run: its
+"FILE:LINE: warning: TEXT [-WCLASS]" lines are its warnings (used when the
+JSON has none), and its "file: PATH" progress lines the files it read; only
+those files of kernel-doc's are compared then.
 
 scripts/kernel-doc runs over every .c and .h file of the tree that holds a
 "/**", a batch of files to a process, several processes side by side: once
@@ -68,6 +72,24 @@ def source_files(tree):
 # --- reading kernel-doc's output -------------------------------------------
 
 WARNING_RE = re.compile(r"^(.*?):(\d+): (warning|error): (.*)$")
+KIVRA_WARNING_RE = re.compile(r"^(.*?):(\d+): warning: (.*) \[-W([a-z-]+)\]$")
+
+
+def kivra_log(path):
+    """The files kivra read and its warnings, from its standard error."""
+    files = set()
+    warnings = []
+    with open(path, errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("file: "):
+                files.add(os.path.normpath(line[6:]))
+                continue
+            m = KIVRA_WARNING_RE.match(line)
+            if m:
+                warnings.append({"file": m.group(1), "line": int(m.group(2)),
+                                 "class": m.group(4), "text": m.group(3)})
+    return files, warnings
 
 
 def split_by_marks(text, mark_re, count):
@@ -317,6 +339,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--batch", type=int, default=200)
     ap.add_argument("--show", type=int, default=5, help="examples shown of each class of difference")
+    ap.add_argument("--log", help="kivra's standard error of the same run")
     ap.add_argument("json")
     a = ap.parse_args()
 
@@ -326,6 +349,13 @@ def main():
     else:
         with open(a.json) as f:
             kv = json.load(f)
+    if a.log:
+        read, logged = kivra_log(a.log)
+        if not kv.get("warnings"):
+            kv["warnings"] = logged
+        total = len(kd)
+        kd = {f: r for f, r in kd.items() if f in read}
+        print("kivra read %d files; %d of kernel-doc's %d files are among them" % (len(read), len(kd), total))
 
     # Items.
     kd_items = {}

@@ -720,6 +720,7 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
   const std::string shown = shown_kind(doc.kind) + doc.name;
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl.kind)) {
+    if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
     out.push_back({at, "no-declaration",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;

@@ -48,7 +48,8 @@ KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
     if (!m.hidden && !m.name.empty()) kd.members.push_back(m.name);
   kd.return_type = d.return_type;
   kd.text = d.text;
-  kd.line = file.line_at(d.end > 0 ? d.end - 1 : 0);
+  kd.open_line = d.open_line;
+  kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
   return kd;
 }
 
