@@ -371,7 +371,11 @@ def main():
         kv_counts[o["kind"]] += 1
         fields = [p["name"] for p in o.get("params", []) + o.get("members", [])
                   if p.get("text", True) not in ("", [], None)]
-        kv_items.setdefault((f, norm_kind(o["kind"]), o["name"]), (o.get("line", 0), fields))
+        # A DOC: text is named by its title.
+        name = o["name"] or o.get("title", "")
+        if not name and o["kind"] == "enum":
+            name = "(anonymous)"  # as kernel-doc names it
+        kv_items.setdefault((f, norm_kind(o["kind"]), name), (o.get("line", 0), fields))
 
     print("kernel-doc over %d files, %d processes, batches of %d files" % (len(kd), a.jobs, a.batch))
     print("kernel-doc items: %d (%s)" % (sum(kd_counts.values()),
@@ -398,10 +402,38 @@ def main():
     print("common items with the same described params/members: %s (%d of %d)" % (pct(same, compared), same, compared))
 
     print("items of kernel-doc only, by kind:")
-    rows = [(k[1], "%s:%d %s" % (k[0], kd_items[k][0], k[2])) for k in sorted(set(kd_items) - common)]
+    # kivra files the objects of one name in modules of one name (arch/*/
+    # include/asm/X.h are all module X) as one object, under the file
+    # that documents it first.
+    # X.h and X.c are module X as well; and in one module, one name is one
+    # object whatever its kind (a function and a struct of one name).
+    def stem(f):
+        return os.path.splitext(os.path.basename(f))[0]
+    kv_by_stem = set((stem(f), n) for f, k, n in kv_items)
+    def kd_only_class(key):
+        f, kind, name = key
+        if (stem(f), name) in kv_by_stem:
+            return kind + ", one object with an item of that name in a module of the same name"
+        return kind
+    rows = [(kd_only_class(k), "%s:%d %s" % (k[0], kd_items[k][0], k[2])) for k in sorted(set(kd_items) - common)]
     print_classes(rows, a.show)
     print("items of kivra only, by kind:")
-    rows = [(k[1], "%s:%d %s" % (k[0], kv_items[k][0], k[2])) for k in sorted(set(kv_items) - common)]
+    # kivra keeps the item of a comment whose declaration has another name
+    # or can't be read, under the comment's name, with its warning;
+    # kernel-doc warns and drops the item.
+    kept = {}
+    for w in kv.get("warnings", []):
+        m = re.match(r"kernel-doc comment for '(.*)' is followed by", w.get("text", ""))
+        if not m:
+            m = re.match(r"no declaration of the \w+ '(?:(?:struct|union|enum|typedef) )?(.*)' follows", w.get("text", ""))
+        if m:
+            kept[(os.path.normpath(w["file"]), m.group(1))] = w["class"]
+    def kv_only_class(key):
+        f, kind, name = key
+        if (f, name) in kept:
+            return kind + ", kept after kivra's " + kept[(f, name)] + " warning"
+        return kind
+    rows = [(kv_only_class(k), "%s:%d %s" % (k[0], kv_items[k][0], k[2])) for k in sorted(set(kv_items) - common)]
     print_classes(rows, a.show)
     print("items with other params/members (kernel-doc only / kivra only):")
     rows = [("differ", "%s %s %s: -%s +%s" % (k[0], k[1], k[2], a_, b_)) for k, a_, b_ in diff_fields]
