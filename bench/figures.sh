@@ -19,7 +19,7 @@
 #   QUICK=1          a short try: SCALE=16, RUNS=1, TIMEOUT=30
 #   TIMEOUT=s        time limit of one kivra run in seconds (default 120)
 #   ONLY=list        the figures to print, comma-separated, out of
-#                    tree,objects,tags,distinct,blanks (default all)
+#                    tree,objects,tags,distinct,blanks,kerneldoc (default all)
 #
 # Every kivra run starts in a scratch directory and names its tree by a
 # relative path (the source tree through a symbolic link), so the pages
@@ -39,7 +39,7 @@ scale=${SCALE:-1}
 timeout_s=${TIMEOUT:-120}
 tree_runs=${RUNS:-5}
 gen_runs=${RUNS:-3}
-only=,${ONLY:-tree,objects,tags,distinct,blanks},
+only=,${ONLY:-tree,objects,tags,distinct,blanks,kerneldoc},
 threads=$(nproc)
 
 bash "$top/scripts/bench-deps.sh"
@@ -377,4 +377,10 @@ if wants blanks; then
   growth "blanks in one documented prototype's parameter list" \
     blanks gen_blanks check_blanks "on pages" \
     "$(sized 250000)" "$(sized 1000000)" "$(sized 4000000)"
+fi
+
+# With TREE, the kernel-doc mode's figures, from a script of their own.
+if [ -n "$tree" ] && wants kerneldoc; then
+  echo
+  bash "$top/bench/kerneldoc_figures.sh" "$kivra" "$tree"
 fi
