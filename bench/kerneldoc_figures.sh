@@ -36,15 +36,15 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 cd "$work"
 ln -s "$tree" tree
 # The files kivra reads in this mode, from its progress lines.
-"$kivra" --comments kernel-doc -o pages tree 2>&1 >/dev/null | sed -n 's|^file: ||p' > files
+"$kivra" --comments kernel-doc -o pages tree 2>&1 >/dev/null | sed -n 's|^file: tree/||p' > files
 count=$(wc -l < files)
-bytes=$(cd tree && tr '\n' '\0' < ../files | xargs -0 cat | wc -c)
+bytes=$(cd tree && tr '\n' '\0' < "$work/files" | xargs -0 cat | wc -c)
 echo "kernel-doc mode on $tree: $count files, $((bytes / 1000000)) MB read"
 
 # Default threads: kivra against cat, taken in turns.
 : > t_kivra; : > t_cat; : > rss
 for _ in $(seq "$runs"); do
-  read -r wall _ _ < <(cd tree && wall_cpu_rss sh -c 'tr "\n" "\0" < ../files | xargs -0 cat')
+  read -r wall _ _ < <(cd tree && wall_cpu_rss sh -c "tr '\\n' '\\0' < '$work/files' | xargs -0 cat")
   echo "$wall" >> t_cat
   rm -rf pages
   read -r wall _ peak < <(wall_cpu_rss "$kivra" -q --comments kernel-doc -o pages tree)
