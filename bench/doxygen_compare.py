@@ -1,26 +1,32 @@
 #!/usr/bin/env python3
-"""Compares the Doxygen comment form with Doxygen, the peer, on the headers
-of libgit2 and SDL2: which items each documents, which parameters each
-function documents, and the time each takes, side by side in one run.
+"""Compares `kivra --comments doxygen` with Doxygen, the peer, on the
+headers of libgit2 and SDL2: which items each documents, which parameters
+each function documents, and the time each takes, side by side in one run.
 
-usage: doxygen_compare.py --json-cmd CMD [--runs N] [--cache DIR] [--show N]
-  CMD   a command that prints the documentation of the files it is given
-        as JSON ({"objects": [{"kind", "name", "params": [{"name"}]}]});
-        the file paths are appended to it.
+usage: doxygen_compare.py --kivra PATH [--jobs N] [--runs N] [--cache DIR] [--show N]
+  kivra runs with no configuration: `kivra -q -j N --comments doxygen
+  -o DIR --json FILE LIBDIR`, pages and JSON written as in any run. Doxygen
+  runs with XML output only, one thread, the export macros of both
+  libraries predefined (see PREDEFINED).
 """
 import argparse
 import json
 import os
-import shlex
 import statistics
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ET
 
+# git2.h, beside git2/, only includes the headers of git2/. With each, the
+# platform macros that Doxygen is given: kivra reads every branch of an
+# "#if", Doxygen only those its macros select, and SDL2 declares a part of
+# its API for one platform each (SDL_system.h, SDL_main.h) in "#ifdef"
+# blocks of their own, which these macros all select.
 LIBRARIES = {
-    "libgit2": ["/usr/include/git2", "/usr/include/git2.h"],
-    "SDL2": ["/usr/include/SDL2"],
+    "libgit2": ("/usr/include/git2", []),
+    "SDL2": ("/usr/include/SDL2", ["__WIN32__=1", "__WINGDK__=1", "__GDK__=1", "__WINRT__=1",
+                                   "__LINUX__=1", "__IPHONEOS__=1", "__ANDROID__=1"]),
 }
 
 # The export and attribute macros of both libraries, expanded the way their
@@ -35,30 +41,31 @@ PREDEFINED = [
     "SDL_ALLOC_SIZE2(x,y)=", "SDL_WPRINTF_VARARG_FUNC(x)=",
 ]
 
-# Item kinds compared, Doxygen's and the form's under one name.
-KINDS = {"function": "function", "define": "define", "macro": "define", "typedef": "typedef",
-         "enum": "enum", "struct": "struct", "union": "union"}
+# Item kinds compared, Doxygen's and kivra's under one name. A type is
+# compared by its name whatever its kind: "typedef struct {...} T" is a
+# struct to one and a typedef to the other.
+KINDS = {"function": "function", "define": "define", "macro": "define", "typedef": "type",
+         "enum": "type", "struct": "type", "union": "type"}
 
 
-def headers(paths):
+def headers(path):
     files = []
-    for p in paths:
-        if os.path.isdir(p):
-            for root, _, names in os.walk(p):
-                files += [os.path.join(root, n) for n in names if n.endswith(".h")]
-        else:
-            files.append(p)
+    for root, _, names in os.walk(path):
+        files += [os.path.join(root, n) for n in names if n.endswith(".h")]
     return sorted(files)
 
 
-def doxyfile(paths, out):
+DOXYGEN_SETTINGS = "preprocessing on, the export macros predefined, MACRO_EXPANSION and EXPAND_ONLY_PREDEF"
+
+
+def doxyfile(path, platform, out):
     return "\n".join([
-        "INPUT = " + " ".join(paths),
+        "INPUT = " + path,
         "RECURSIVE = YES", "FILE_PATTERNS = *.h", "OUTPUT_DIRECTORY = " + out,
         "GENERATE_XML = YES", "GENERATE_HTML = NO", "GENERATE_LATEX = NO", "XML_PROGRAMLISTING = NO",
         "EXTRACT_ALL = NO", "OPTIMIZE_OUTPUT_FOR_C = YES", "ENABLE_PREPROCESSING = YES",
         "MACRO_EXPANSION = YES", "EXPAND_ONLY_PREDEF = YES", "SEARCH_INCLUDES = NO",
-        "PREDEFINED = " + " ".join('"%s"' % p for p in PREDEFINED),
+        "PREDEFINED = " + " ".join('"%s"' % p for p in PREDEFINED + platform),
         "NUM_PROC_THREADS = 1", "QUIET = YES", "WARNINGS = NO", "WARN_IF_UNDOCUMENTED = NO", "",
     ])
 
@@ -72,8 +79,13 @@ def documented(node):
 
 
 def read_doxygen(xml_dir):
-    """Doxygen's documented items: {(kind, name): set of documented params}."""
+    """Doxygen's documented items: {(kind, name): set of documented params}.
+
+    Doxygen makes two items of "typedef struct X {...} Y;", struct X and
+    typedef Y; both are the one declaration, counted once by the name Y."""
     items = {}
+    bodies = {}  # struct, union and enum: (file, first, last line) -> name
+    typedefs = []  # (file, line, name)
     for name in os.listdir(xml_dir):
         if not name.endswith(".xml") or name in ("index.xml", "Doxyfile.xml"):
             continue
@@ -82,7 +94,11 @@ def read_doxygen(xml_dir):
             kind = cd.get("kind")
             if kind in ("struct", "union"):
                 if documented(cd):
-                    items.setdefault((kind, text_of(cd.find("compoundname"))), set())
+                    compound = text_of(cd.find("compoundname"))
+                    items.setdefault(("type", compound), set())
+                    loc = cd.find("location")
+                    if loc is not None and loc.get("bodystart"):
+                        bodies[(loc.get("file"), int(loc.get("bodystart")), int(loc.get("bodyend")))] = compound
                 continue
             if kind not in ("file", "group"):
                 continue
@@ -94,11 +110,23 @@ def read_doxygen(xml_dir):
                 for pl in md.iter("parameterlist"):
                     if pl.get("kind") == "param":
                         params.update(text_of(pn) for pn in pl.iter("parametername"))
-                items.setdefault((k, text_of(md.find("name"))), set()).update(params)
+                member = text_of(md.find("name"))
+                items.setdefault((k, member), set()).update(params)
+                loc = md.find("location")
+                if loc is None:
+                    continue
+                if md.get("kind") == "typedef":
+                    typedefs.append((loc.get("file"), int(loc.get("line", 0)), member))
+                elif md.get("kind") == "enum" and loc.get("bodystart"):
+                    bodies[(loc.get("file"), int(loc.get("bodystart")), int(loc.get("bodyend")))] = member
+    for file, line, name in typedefs:
+        for (bfile, first, last), body in bodies.items():
+            if bfile == file and first <= line <= last and body != name:
+                items.pop(("type", body), None)
     return items
 
 
-def read_form(text):
+def read_kivra(text):
     items = {}
     for o in json.loads(text)["objects"]:
         k = KINDS.get(o["kind"])
@@ -110,10 +138,10 @@ def read_form(text):
 
 def timed(cmd, **kw):
     start = time.perf_counter()
-    r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **kw)
     if r.returncode != 0:
         sys.exit("doxygen_compare: %s failed: %s" % (cmd[0], r.stderr.decode(errors="replace")[-500:]))
-    return time.perf_counter() - start, r.stdout
+    return time.perf_counter() - start
 
 
 def pct(n, d):
@@ -122,48 +150,60 @@ def pct(n, d):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--json-cmd", required=True)
+    ap.add_argument("--kivra", required=True)
+    ap.add_argument("--jobs", type=int, default=4, help="kivra's threads")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--cache", default=os.path.expanduser("~/.cache/kivra-doxygen-compare"))
     ap.add_argument("--show", type=int, default=0, help="list up to N differences of each kind")
     args = ap.parse_args()
+    kivra = os.path.abspath(args.kivra)
     version = subprocess.run(["doxygen", "--version"], stdout=subprocess.PIPE, text=True).stdout.strip()
-    print("Doxygen %s against the Doxygen comment form; %d runs each, median wall time" % (version, args.runs))
-    for lib, paths in LIBRARIES.items():
+    print("Doxygen %s (XML, threads 1) against kivra --comments doxygen (threads %d); "
+          "%d runs each, median wall time" % (version, args.jobs, args.runs))
+    print("Doxygen: %s" % DOXYGEN_SETTINGS)
+    for lib, (path, platform) in LIBRARIES.items():
         out = os.path.join(args.cache, lib)
         os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "Doxyfile"), "w") as f:
-            f.write(doxyfile(paths, out))
-        files = headers(paths)
-        dox_times, form_times = [], []
+            f.write(doxyfile(path, platform, out))
+        pages = os.path.join(out, "kivra-pages")
+        model = os.path.join(out, "kivra.json")
+        kivra_cmd = [kivra, "-q", "-j", str(args.jobs), "--comments", "doxygen", "-o", pages,
+                     "--json", model, path]
+        dox_times, kivra_times = [], []
         for _ in range(args.runs):
-            dox_times.append(timed(["doxygen", "Doxyfile"], cwd=out)[0])
-            t, form_out = timed(shlex.split(args.json_cmd) + files)
-            form_times.append(t)
+            dox_times.append(timed(["doxygen", "Doxyfile"], cwd=out))
+            kivra_times.append(timed(kivra_cmd))
         dox = read_doxygen(os.path.join(out, "xml"))
-        form = read_form(form_out)
-        common = set(dox) & set(form)
+        with open(model) as f:
+            ours = read_kivra(f.read())
+        common = set(dox) & set(ours)
         fns = [k for k in common if k[0] == "function"]
-        same = [k for k in fns if dox[k] == form[k]]
+        same = [k for k in fns if dox[k] == ours[k]]
         counts = {}
         for k in dox:
             counts[k[0]] = counts.get(k[0], 0) + 1
-        print("\n%s: %d headers" % (lib, len(files)))
-        print("  Doxygen documents %d items (%s); the form %d" % (
-            len(dox), ", ".join("%s %d" % kv for kv in sorted(counts.items())), len(form)))
-        print("  Doxygen's items the form has: %.1f%% (%d of %d)" % (pct(len(common), len(dox)), len(common), len(dox)))
-        print("  the form's items Doxygen has: %.1f%% (%d of %d)" % (pct(len(common), len(form)), len(common), len(form)))
+        for k in ours:
+            counts.setdefault("kivra " + k[0], 0)
+            counts["kivra " + k[0]] += 1
+        print("\n%s (%s): %d headers; Doxygen's platform macros: %s" % (
+            lib, path, len(headers(path)), " ".join(platform) or "none"))
+        print("  Doxygen documents %d items (%s); kivra %d (%s)" % (
+            len(dox), ", ".join("%s %d" % kv for kv in sorted(counts.items()) if "kivra" not in kv[0]),
+            len(ours), ", ".join("%s %d" % (kv[0][6:], kv[1]) for kv in sorted(counts.items()) if "kivra" in kv[0])))
+        print("  Doxygen's items kivra has: %.1f%% (%d of %d)" % (pct(len(common), len(dox)), len(common), len(dox)))
+        print("  kivra's items Doxygen has: %.1f%% (%d of %d)" % (pct(len(common), len(ours)), len(common), len(ours)))
         print("  same documented params, common functions: %.1f%% (%d of %d)" % (
             pct(len(same), len(fns)), len(same), len(fns)))
-        dm, fm = statistics.median(dox_times), statistics.median(form_times)
-        print("  time: Doxygen XML %.3f s (threads 1), the form %.3f s (threads 1); Doxygen/form %.1fx" % (
-            dm, fm, dm / fm if fm else float("inf")))
+        dm, km = statistics.median(dox_times), statistics.median(kivra_times)
+        print("  time: Doxygen XML %.3f s (threads 1), kivra %.3f s (threads %d); Doxygen/kivra %.1fx" % (
+            dm, km, args.jobs, dm / km if km else float("inf")))
         if args.show:
-            for title, keys in (("only Doxygen", set(dox) - set(form)), ("only the form", set(form) - set(dox))):
+            for title, keys in (("only Doxygen", set(dox) - set(ours)), ("only kivra", set(ours) - set(dox))):
                 for k in sorted(keys)[: args.show]:
                     print("    %s: %s %s" % (title, k[0], k[1]))
             for k in sorted(set(fns) - set(same))[: args.show]:
-                print("    params differ: %s Doxygen %s form %s" % (k[1], sorted(dox[k]), sorted(form[k])))
+                print("    params differ: %s Doxygen %s kivra %s" % (k[1], sorted(dox[k]), sorted(ours[k])))
 
 
 if __name__ == "__main__":

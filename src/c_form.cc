@@ -40,4 +40,6 @@ void CFileOut::warn(DocWarning warning) {
   record_->push_back(std::move(e));
 }
 
+std::unique_ptr<CReadState> CommentReader::begin_file(const CFile&) const { return nullptr; }
+
 void CommentReader::unclaimed(const CFile&, size_t, CFileOut*) const {}

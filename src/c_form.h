@@ -35,12 +35,22 @@ struct CFile {
 /// `file` with its line starts.
 void index_lines(CFile* file);
 
+/// What a reader carries from one comment of a file to the next (the
+/// Doxygen form's open groups, say).
+class CReadState {
+ public:
+  virtual ~CReadState() = default;
+};
+
 /// Where a reader puts what it reads: the file's record, in order.
 class CFileOut {
  public:
   explicit CFileOut(FileRecord* record) : record_(record) {}
   void entry(std::shared_ptr<DocEntry> entry);
   void warn(DocWarning warning);
+
+  /// The state that the reader now reading made for this file, if any.
+  CReadState* state = nullptr;
 
  private:
   FileRecord* record_;
@@ -49,6 +59,9 @@ class CFileOut {
 class CommentReader {
  public:
   virtual ~CommentReader() = default;
+  /// The state of one file's read, made before its first comment and given
+  /// to read() as out->state; none by default.
+  virtual std::unique_ptr<CReadState> begin_file(const CFile& file) const;
   /// Whether comment `i` of `file` has this form's shape.
   virtual bool claims(const CFile& file, size_t i) const = 0;
   /// Reads comment `i`, which this form claims, with what it documents.

@@ -2,7 +2,9 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "c_form.h"
 #include "scan_read.h"
@@ -42,19 +44,24 @@ void c_scan_file(void* state, ScanContext& ctx) {
   index_lines(&file);
   CFileOut out(&ctx.record);
   const std::vector<const CommentReader*>& readers = ctx.readers->readers;
+  std::vector<std::unique_ptr<CReadState>> states;
+  states.reserve(readers.size());
+  for (const CommentReader* r : readers) states.push_back(r->begin_file(file));
   for (size_t i = 0; i < file.comments.size();) {
-    const CommentReader* reader = nullptr;
-    for (const CommentReader* r : readers)
-      if (r->claims(file, i)) {
-        reader = r;
+    size_t chosen = readers.size();
+    for (size_t k = 0; k < readers.size(); ++k)
+      if (readers[k]->claims(file, i)) {
+        chosen = k;
         break;
       }
-    if (!reader) {
+    if (chosen == readers.size()) {
       for (const CommentReader* r : readers) r->unclaimed(file, i, &out);
       ++i;
       continue;
     }
-    size_t next = reader->read(file, i, &out);
+    out.state = states[chosen].get();
+    size_t next = readers[chosen]->read(file, i, &out);
+    out.state = nullptr;
     i = next > i ? next : i + 1;
   }
 }

@@ -21,9 +21,12 @@
 namespace {
 
 // Files a worker may scan ahead of the merge: their records wait in memory
-// until their turn. Enough to ride over a large file.
-constexpr size_t kWindowFiles = 256;
-constexpr size_t kWindowFilesPerWorker = 16;
+// until their turn. Enough for the other workers to go on for as long as
+// one of them takes over the largest file of a tree (tens of MB), unless
+// the records waiting grow large.
+constexpr size_t kWindowFiles = 4096;
+constexpr size_t kWindowFilesPerWorker = 64;
+constexpr size_t kWindowBytes = size_t(32) << 20;
 // Steps the walk may go ahead of the merge at most.
 constexpr size_t kMaxQueuedSteps = 1 << 16;
 // Steps the walk hands over at once.
@@ -41,7 +44,7 @@ class Pipeline : public WalkSink {
   std::optional<RunError> run(const std::string& root) {
     std::thread walker([this, &root] {
       try {
-        walk_tree(root, *this);
+        walk_tree(root, *this, options_.readers, options_.every_file);
       } catch (const std::bad_alloc&) {
         batch_.push_back({WalkStep::Kind::kStop, {}, {}, {}, {"kivra: out of memory\n", 1}});
       }
@@ -89,7 +92,24 @@ class Pipeline : public WalkSink {
     WalkStep step;
     bool done = false;
     ScanResult result;
+    size_t bytes = 0;  // the record's, about
   };
+
+  // About how much memory `record` holds.
+  static size_t record_bytes(const FileRecord& record) {
+    size_t bytes = record.capacity() * sizeof(ScanEvent);
+    for (const ScanEvent& e : record) {
+      bytes += e.tag.capacity() + e.warning.text.capacity() + e.warning.pos.file.capacity();
+      if (!e.entry) continue;
+      const DocEntry& d = *e.entry;
+      bytes += sizeof(DocEntry) + d.name.capacity() + d.decl.capacity() + d.pos.file.capacity();
+      for (const DocPart& p : d.parts) bytes += sizeof(DocPart) + p.text.capacity() + p.member.capacity();
+      for (const std::string& tag : d.tags) bytes += sizeof(std::string) + tag.capacity();
+      // The rendered forms' values, by their counts.
+      bytes += (d.params.size() + d.members.size() + d.sections.size() + d.description.size()) * 64;
+    }
+    return bytes;
+  }
 
   // Moves the walk's batch into the queue (the lock is held).
   void hand_over() {
@@ -113,7 +133,7 @@ class Pipeline : public WalkSink {
         ++next_claim_;
         continue;
       }
-      if (claimed_files_ >= merged_files_ + window_) return nullptr;
+      if (claimed_files_ >= merged_files_ + window_ || held_bytes_ >= kWindowBytes) return nullptr;
       ++next_claim_;
       ++claimed_files_;
       return &s;
@@ -122,7 +142,7 @@ class Pipeline : public WalkSink {
   }
 
   void work() {
-    FileScanner scanner(*options_.rules, {}, options_.readers);
+    FileScanner scanner(*options_.rules, {}, options_.form_readers);
     std::unique_lock lock(mutex_);
     for (;;) {
       if (stopping_) return;
@@ -130,8 +150,11 @@ class Pipeline : public WalkSink {
         // The slot stays in place until the merge has taken its result.
         lock.unlock();
         ScanResult result = scanner.scan(s->step.text);
+        size_t bytes = record_bytes(result.record);
         lock.lock();
         s->result = std::move(result);
+        s->bytes = bytes;
+        held_bytes_ += bytes;
         s->done = true;
         // The merge wakes for a batch of results, not for each one.
         if (++done_files_ - merged_files_ >= kMergeBatch && slots_.front().done)
@@ -217,16 +240,18 @@ class Pipeline : public WalkSink {
       }
       lock.unlock();
       std::optional<RunError> failure;
-      size_t files = 0;
+      size_t files = 0, bytes = 0;
       for (Slot* s : run) {
         merge_step(*s, &failure);
         if (failure) return failure;
         if (s->step.kind == WalkStep::Kind::kFile) ++files;
+        bytes += s->bytes;
       }
       lock.lock();
       for (size_t i = 0; i < run.size(); ++i) slots_.pop_front();
       base_ += run.size();
       merged_files_ += files;
+      held_bytes_ -= bytes;
       // The window has moved on, and the queue has room.
       work_.notify_all();
       room_.notify_one();
@@ -259,6 +284,7 @@ class Pipeline : public WalkSink {
   size_t claimed_files_ = 0;  // files claimed by workers
   size_t done_files_ = 0;     // files scanned
   size_t merged_files_ = 0;   // files the merge has taken
+  size_t held_bytes_ = 0;     // in the records scanned and not yet merged
   bool walk_done_ = false;
   bool stopping_ = false;
 };

@@ -14,11 +14,16 @@
 struct CollectOptions {
   /// Worker threads that scan files; at least 1.
   unsigned jobs = 1;
+  /// Threads that read the directory listings ahead of the walk; with 0
+  /// the walk reads them itself.
+  unsigned readers = 0;
   /// Where the progress lines go ("module: ", "file: "); none when null.
   std::FILE* progress = stderr;
   /// The scanner to run, and the forms' readers it takes.
   const ScanRules* rules = nullptr;
-  const CReaders* readers = nullptr;
+  const CReaders* form_readers = nullptr;
+  /// Every .c and .h file is read, not only those of modules.
+  bool every_file = false;
   /// Where the warnings about the sources go, as the merge takes them;
   /// none when null. `show` picks the ones printed (all when empty).
   std::FILE* warnings = nullptr;

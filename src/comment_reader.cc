@@ -4,6 +4,7 @@
 // byte only where the buffer is empty.
 #include "comment_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -14,22 +15,36 @@
 #include "declaration.h"
 #include "scanner.h"
 
-size_t find_first_of3(std::string_view text, std::string_view stops) {
-  const char a = stops[0], b = stops.size() > 1 ? stops[1] : a, c = stops.size() > 2 ? stops[2] : a;
+namespace {
+
+// The index of the first byte of `text` that is one of the `n` bytes of
+// `stops` (at most five), or its size when there is none.
+size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
+  char s[5];
+  for (size_t k = 0; k < 5; ++k) s[k] = stops[k < n ? k : 0];
   size_t i = 0;
 #ifdef __SSE2__
   // Sixteen bytes at a time, compared with each stop byte at once.
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  __m128i v0 = _mm_set1_epi8(s[0]), v1 = _mm_set1_epi8(s[1]), v2 = _mm_set1_epi8(s[2]),
+          v3 = _mm_set1_epi8(s[3]), v4 = _mm_set1_epi8(s[4]);
   for (; i + 16 <= text.size(); i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                               _mm_cmpeq_epi8(v, vc));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, v0), _mm_cmpeq_epi8(v, v1)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, v2), _mm_cmpeq_epi8(v, v3)));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, v4));
     if (int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
   }
 #endif
   for (; i < text.size(); ++i)
-    if (text[i] == a || text[i] == b || text[i] == c) return i;
+    for (size_t k = 0; k < 5; ++k)
+      if (text[i] == s[k]) return i;
   return text.size();
+}
+
+}  // namespace
+
+size_t find_first_of3(std::string_view text, std::string_view stops) {
+  return find_first_of_bytes(text, stops.data(), std::min<size_t>(stops.size(), 3));
 }
 
 void skip_text(ScanContext& ctx, std::string_view stops) {
@@ -39,28 +54,25 @@ void skip_text(ScanContext& ctx, std::string_view stops) {
 
 namespace {
 
-// How much of `text` skip_plain_text passes over.
+// How much of `text` skip_plain_text passes over: up to its first "\n",
+// "/", "{", "}" or "typedef" (near the end, up to a "t" that may begin
+// one), less the blanks that stand right before a newline, a "typedef" or
+// the end: a rule may begin at each of them.
 size_t plain_text_length(std::string_view text) {
   constexpr std::string_view kKeyword = "typedef";
-  // A "typedef" here, or text too short to tell: a rule may begin.
-  auto keyword_at = [&](size_t i) {
-    return text.size() - i < kKeyword.size() || text.compare(i, kKeyword.size(), kKeyword) == 0;
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\n' || c == '/' || c == '{' || c == '}') return i;
-    if (c == ' ' || c == '\t') {
-      size_t end = i;
-      while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
-      if (end == text.size() || text[end] == '\n' || (text[end] == 't' && keyword_at(end))) return i;
-      i = end;
-      continue;
-    }
-    if (c == 't' && keyword_at(i)) return i;
-    ++i;
+  size_t stop = 0;
+  for (;; ++stop) {
+    stop += find_first_of_bytes(text.substr(stop), "\n/{}t", 5);
+    if (stop == text.size()) break;
+    char c = text[stop];
+    if (c == '/' || c == '{' || c == '}') return stop;
+    if (c == '\n') break;
+    // A "t": a "typedef" here, or text too short to tell.
+    if (text.size() - stop < kKeyword.size() || text.compare(stop, kKeyword.size(), kKeyword) == 0)
+      break;
   }
-  return i;
+  while (stop > 0 && (text[stop - 1] == ' ' || text[stop - 1] == '\t')) --stop;
+  return stop;
 }
 
 }  // namespace

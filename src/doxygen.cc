@@ -131,6 +131,7 @@ enum class Cmd {
   kDrop,        // known and shown nowhere
   kDropWord,    // known, shown nowhere, with the word after it
   kDropLine,    // known, shown nowhere, with the rest of its line
+  kMemberGroup, // \name Title
 };
 
 struct CmdInfo {
@@ -251,7 +252,7 @@ const std::unordered_map<std::string_view, CmdInfo>& commands() {
       {"memberof", {Cmd::kDropWord}},
       {"extends", {Cmd::kDropWord}},
       {"implements", {Cmd::kDropWord}},
-      {"name", {Cmd::kDropLine}},
+      {"name", {Cmd::kMemberGroup}},
       {"headerfile", {Cmd::kDropLine}},
       {"addindex", {Cmd::kDropLine}},
       {"image", {Cmd::kDropLine}},
@@ -306,7 +307,7 @@ class FirstPass {
       offset_ = static_cast<unsigned>(n);
       read_line(lines[n]);
     }
-    if (code_ != nullptr) close_code();
+    if (code_ != nullptr || indented_code_) close_code();
   }
 
   std::vector<Target> targets_;
@@ -361,7 +362,41 @@ class FirstPass {
     return std::string_view::npos;
   }
 
+  // Whether `t`, a line less its indentation, opens a list item.
+  static bool list_item(std::string_view t) {
+    if (t.size() >= 2 && (t[0] == '-' || t[0] == '*' || t[0] == '+') && t[1] == ' ') return true;
+    size_t d = 0;
+    while (d < t.size() && t[d] >= '0' && t[d] <= '9') ++d;
+    return d > 0 && d + 1 < t.size() && (t[d] == '.' || t[d] == ')') && t[d + 1] == ' ';
+  }
+
   void read_line(std::string_view line) {
+    // An indented code block: after a blank line that follows plain text,
+    // lines indented by four or more, read as written (no commands).
+    if (indented_code_) {
+      size_t indent = line.find_first_not_of(' ');
+      if (indent == std::string_view::npos || indent >= 4) {
+        code_lines_.emplace_back(line);
+        return;
+      }
+      close_code();
+      indented_code_ = false;
+    }
+    if (code_ == nullptr && fence_.empty() && after_blank_ && plain_before_) {
+      size_t indent = line.find_first_not_of(' ');
+      if (indent != std::string_view::npos && indent >= 4) {
+        flush();
+        skipping_ = false;
+        indented_code_ = true;
+        code_lines_.emplace_back(line);
+        return;
+      }
+    }
+    if (code_ == nullptr && fence_.empty()) {
+      std::string_view t = trim(line);
+      after_blank_ = t.empty();
+      if (!t.empty()) plain_before_ = line[0] != ' ' && !list_item(t);
+    }
     if (code_ != nullptr) {
       size_t end = find_end(line);
       if (end == std::string_view::npos) {
@@ -592,6 +627,9 @@ class FirstPass {
         return after.size() - rest.size();
       case Cmd::kDropLine:
         return after.size();
+      case Cmd::kMemberGroup:
+        out_->member_group = std::string(trim(rest));
+        return after.size();
     }
     return 0;
   }
@@ -639,6 +677,9 @@ class FirstPass {
   const char* code_ = nullptr;  // the end command of an open code block or skipped region
   bool skipping_ = false;
   bool internal_ = false;
+  bool indented_code_ = false;
+  bool after_blank_ = false;   // the last line read was blank
+  bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
   std::vector<std::string> code_lines_;
   std::string fence_;
 };
@@ -781,6 +822,19 @@ void link_names(DocText* text) {
   }
 }
 
+// The field of a member, enumerator or parameter, with the texts of its
+// comments.
+DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings) {
+  DocField f{m.name, "", {}, m.line};
+  for (const std::string& c : m.comments) {
+    DoxygenComment mc = doxygen_parse(c, {file, m.line});
+    if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
+    append_text_blocks(&f.text, mc.description);
+    warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
+  }
+  return f;
+}
+
 }  // namespace
 
 bool doxygen_claims(std::string_view comment) {
@@ -897,12 +951,17 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
 
   std::vector<bool> used(comment.params.size(), false);
   for (const std::string& name : decl.params) {
-    for (size_t i = 0; i < comment.params.size(); ++i) {
+    bool found = false;
+    for (size_t i = 0; i < comment.params.size() && !found; ++i) {
       if (!used[i] && comment.params[i].name == name) {
-        used[i] = true;
+        used[i] = found = true;
         e.params.push_back(comment.params[i]);
-        break;
       }
+    }
+    for (const DoxygenMember& p : decl.param_comments) {
+      if (found || p.name != name) continue;
+      e.params.push_back(member_field(p, pos.file, warnings));
+      break;
     }
   }
   for (size_t i = 0; i < comment.params.size(); ++i) {
@@ -934,15 +993,6 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
     e.sections.insert(returns == e.sections.end() ? e.sections.end() : returns + 1, std::move(s));
   }
 
-  for (const DoxygenMember& m : decl.members) {
-    DocField f{m.name, "", {}, m.line};
-    for (const std::string& c : m.comments) {
-      DoxygenComment mc = doxygen_parse(c, {pos.file, m.line});
-      if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
-      append_text_blocks(&f.text, mc.description);
-      warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
-    }
-    e.members.push_back(std::move(f));
-  }
+  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings));
   return e;
 }

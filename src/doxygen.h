@@ -56,7 +56,17 @@ struct DoxygenComment {
   /// adds to its section.
   std::vector<DocSection> sections;
   std::vector<DoxygenGroup> groups;
+  /// The title of "\name Title": the comment heads a run of members (up
+  /// to its "@}") instead of documenting the declaration after it.
+  std::string member_group;
   std::vector<DocWarning> warnings;
+
+  /// Whether the comment says anything of what it documents: a text, a
+  /// parameter, a return value or a section.
+  bool has_text() const {
+    return !summary.empty() || !description.empty() || !params.empty() || !retvals.empty() ||
+           !sections.empty();
+  }
 };
 
 /// Reads `comment` (as written, opener to closer; LF or CR LF line ends)
@@ -79,6 +89,9 @@ struct DoxygenDecl {
   std::string decl;  // as the pages show it
   std::vector<std::string> params;
   std::vector<DoxygenMember> members;
+  /// The parameters with trailing comments of their own ("int a /**< */"),
+  /// which document those the comment's "\param" leaves out.
+  std::vector<DoxygenMember> param_comments;
 };
 
 /// The entry of form "doxygen" for `comment` and the declaration it

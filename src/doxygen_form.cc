@@ -1,6 +1,9 @@
 // doxygen_form: Doxygen comments read with the declarations they document.
 #include "doxygen_form.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "c_declaration.h"
 #include "doxygen.h"
 
@@ -35,18 +38,117 @@ DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   dd.kind = kind_word(d.kind);
   dd.name = d.name;
   dd.decl = d.text;
-  for (const CField& p : d.params)
-    if (!p.name.empty()) dd.params.push_back(p.name);
-  for (const CField& m : d.members) {
-    if (m.hidden) continue;
-    DoxygenMember member{m.name, {}, m.line};
+  auto member = [&](const CField& m) {
+    DoxygenMember out{m.name, {}, m.line};
     for (size_t k : m.comments) {
-      if (member.comments.empty()) member.line = file.comments[k].line;
-      member.comments.push_back(file.comments[k].text);
+      if (out.comments.empty()) out.line = file.comments[k].line;
+      out.comments.push_back(file.comments[k].text);
     }
-    dd.members.push_back(std::move(member));
+    return out;
+  };
+  for (const CField& p : d.params) {
+    if (p.name.empty()) continue;
+    dd.params.push_back(p.name);
+    if (!p.comments.empty()) dd.param_comments.push_back(member(p));
   }
+  for (const CField& m : d.members)
+    if (!m.hidden) dd.members.push_back(member(m));
   return dd;
+}
+
+// The groups open at a comment of a file: those of the "@{" blocks not yet
+// closed, innermost last ("" for a block of no group, as after "\name").
+struct GroupState : CReadState {
+  std::vector<std::string> open;
+  // The group that the last grouping comment named, with no item read
+  // since: what a "@{" in a comment of its own opens.
+  std::string last;
+  // The depth of braces at offset `at` of the text, counted forward as
+  // the comments are read ("extern "C" {" counts for nothing).
+  size_t at = 0;
+  int depth = 0;
+};
+
+// Advances `g`'s brace depth to `to`, past comments and literals.
+void count_braces(std::string_view t, size_t to, GroupState* g) {
+  size_t i = g->at;
+  int depth = g->depth;
+  while (i < to) {
+    char c = t[i];
+    if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      size_t end = t.find("*/", i + 2);
+      i = end == std::string_view::npos ? t.size() : end + 2;
+      continue;
+    }
+    if (c == '/' && i + 1 < t.size() && t[i + 1] == '/') {
+      size_t end = t.find('\n', i);
+      i = end == std::string_view::npos ? t.size() : end;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      size_t k = i + 1;
+      while (k < t.size() && t[k] != c && t[k] != '\n') k += t[k] == '\\' ? 2 : 1;
+      i = k + 1;
+      continue;
+    }
+    if (c == '{') {
+      size_t k = i;
+      while (k > 0 && (t[k - 1] == ' ' || t[k - 1] == '\t')) --k;
+      if (!(k >= 3 && t.substr(k - 3, 3) == "\"C\"")) ++depth;
+    } else if (c == '}' && depth > 0) {
+      --depth;
+    }
+    ++i;
+  }
+  g->at = std::max(i, to);
+  g->depth = depth;
+}
+
+// Whether `offset` lies inside one of the file's documentation comments.
+const FoundComment* comment_at(const CFile& file, size_t offset) {
+  auto it = std::upper_bound(file.comments.begin(), file.comments.end(), offset,
+                             [](size_t at, const FoundComment& c) { return at < c.begin; });
+  if (it == file.comments.begin()) return nullptr;
+  --it;
+  return offset < it->end ? &*it : nullptr;
+}
+
+bool ident_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The declaration of `name` anywhere in the file, for a comment that names
+// what it documents ("\fn", "\struct"...): read from the start of the line
+// of each use of the name outside comments, and of the line before.
+CDecl find_declaration(const CFile& file, std::string_view name) {
+  std::string_view t = file.text;
+  for (size_t at = t.find(name); !name.empty() && at != std::string_view::npos;
+       at = t.find(name, at + 1)) {
+    if ((at > 0 && ident_byte(t[at - 1])) ||
+        (at + name.size() < t.size() && ident_byte(t[at + name.size()])))
+      continue;
+    if (comment_at(file, at)) continue;
+    size_t line = t.rfind('\n', at);
+    line = line == std::string_view::npos ? 0 : line + 1;
+    size_t before = line == 0 ? 0 : t.rfind('\n', line - 1);
+    before = before == std::string_view::npos || line == 0 ? 0 : before + 1;
+    for (size_t from : {line, before}) {
+      if (const FoundComment* c = comment_at(file, from)) from = c->end;
+      CDecl d = read_declaration(t, from, file.comments);
+      if (d.kind != CDecl::Kind::kNone && (d.name == name || d.tag_name == name) && d.end > at) return d;
+    }
+  }
+  return {};
+}
+
+bool names_an_item(std::string_view structural) {
+  return structural == "fn" || structural == "struct" || structural == "union" ||
+         structural == "enum" || structural == "def" || structural == "var" ||
+         structural == "typedef";
+}
+
+void add_tag(std::vector<std::string>* tags, const std::string& tag) {
+  if (!tag.empty() && std::find(tags->begin(), tags->end(), tag) == tags->end()) tags->push_back(tag);
 }
 
 class DoxygenReader : public CommentReader {
@@ -55,17 +157,83 @@ class DoxygenReader : public CommentReader {
     return doxygen_claims(file.comments[i].text);
   }
 
+  std::unique_ptr<CReadState> begin_file(const CFile&) const override {
+    return std::make_unique<GroupState>();
+  }
+
   size_t read(const CFile& file, size_t i, CFileOut* out) const override {
+    GroupState none;
+    GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none;
     const FoundComment& c = file.comments[i];
     const SourcePos pos{file.path, c.line};
     DoxygenComment parsed = doxygen_parse(c.text, pos);
     for (DocWarning& w : parsed.warnings) out->warn(std::move(w));
     parsed.warnings.clear();
-    CDecl d;
+
+    // The tags of what the comment documents: the open groups, then the
+    // groups it names itself.
+    std::vector<std::string> tags;
+    for (const std::string& g : groups.open) add_tag(&tags, g);
+    std::string own;
+    for (const DoxygenGroup& g : parsed.groups) {
+      if (g.kind == DoxygenGroup::Kind::kDefine || g.kind == DoxygenGroup::Kind::kAddTo) {
+        if (own.empty()) own = g.name;
+      } else if (g.kind == DoxygenGroup::Kind::kIn) {
+        add_tag(&tags, g.name);
+      }
+    }
+    std::string first_in;
+    for (const DoxygenGroup& g : parsed.groups)
+      if (g.kind == DoxygenGroup::Kind::kIn) {
+        first_in = g.name;
+        break;
+      }
     size_t next = i + 1;
-    if (c.trailing) {
+    if (c.trailing && c.begin >= groups.at) count_braces(file.text, c.begin, &groups);
+    // A trailing comment in a body that no comment before it documents is
+    // a member's, whose item no entry shows.
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, parsed, own, tags, out);
+    if (!own.empty() || (!first_in.empty() && !parsed.has_text())) {
+      groups.last = own.empty() ? first_in : own;
+    } else if (parsed.has_text() || !parsed.member_group.empty()) {
+      groups.last.clear();
+    }
+    for (const DoxygenGroup& g : parsed.groups) {
+      if (g.kind == DoxygenGroup::Kind::kOpen) {
+        groups.open.push_back(!parsed.member_group.empty() ? std::string() : groups.last);
+      } else if (g.kind == DoxygenGroup::Kind::kClose && !groups.open.empty()) {
+        groups.open.pop_back();
+      }
+    }
+    return next;
+  }
+
+ private:
+  // Reads the entry of comment `i`, if it makes one; returns the index of
+  // the next comment to read.
+  size_t read_entry(const CFile& file, size_t i, const DoxygenComment& parsed,
+                    const std::string& own, std::vector<std::string> tags, CFileOut* out) const {
+    const FoundComment& c = file.comments[i];
+    const SourcePos pos{file.path, c.line};
+    size_t next = i + 1;
+    CDecl d;
+    bool text_only = !parsed.member_group.empty() || !own.empty() ||
+                     (!parsed.structural.empty() && !names_an_item(parsed.structural));
+    if (text_only) {
+      // A group's text, a file's, a page's, the head of a run of members:
+      // no declaration.
+      std::string title;
+      for (const DoxygenGroup& g : parsed.groups)
+        if (g.name == own && !g.title.empty()) title = g.title;
+      if (!parsed.has_text() && parsed.member_group.empty() && title.empty()) return next;
+    } else if (!parsed.has_text()) {
+      return next;  // only grouping commands, or nothing
+    } else if (c.trailing) {
       d = read_declaration_before(file.text, i, file.comments);
-    } else if (parsed.structural.empty() || parsed.structural == "fn") {
+      if (d.kind == CDecl::Kind::kNone) return next;
+    } else if (names_an_item(parsed.structural)) {
+      d = find_declaration(file, parsed.structural_name);
+    } else {
       d = read_declaration(file.text, c.end, file.comments);
       while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     }
@@ -73,12 +241,18 @@ class DoxygenReader : public CommentReader {
     auto entry = std::make_shared<DocEntry>(
         doxygen_entry(parsed, doxygen_decl(file, d), pos, &warnings));
     for (DocWarning& w : warnings) out->warn(std::move(w));
-    std::vector<std::string> tags;
-    if (const char* tag = kind_tag(entry->kind); *tag) tags.push_back(tag);
-    for (const DoxygenGroup& g : parsed.groups)
-      if (g.kind == DoxygenGroup::Kind::kIn) tags.push_back(g.name);
+    if (text_only) {
+      entry->kind = "doc";
+      entry->name.clear();
+      if (!parsed.member_group.empty()) entry->title = parsed.member_group;
+      if (parsed.structural == "file") tags.insert(tags.begin(), "module");
+      if (parsed.structural == "mainpage") tags.insert(tags.begin(), "mainpage");
+      add_tag(&tags, own);
+    } else if (const char* tag = kind_tag(entry->kind); *tag) {
+      tags.insert(tags.begin(), tag);
+    }
     entry->tags = std::move(tags);
-    if (entry->name.empty() && entry->kind.empty()) return next;
+    if (entry->name.empty() && entry->kind != "doc") return next;
     out->entry(std::move(entry));
     return next;
   }

@@ -98,6 +98,17 @@ std::optional<RunError> make_output_dir(const std::string& dir) {
   return std::nullopt;
 }
 
+// The name of the documented directory, for the pages that show the
+// project's name: the last component of its real path.
+std::string project_name(const std::string& root) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(root, error);
+  if (error) real = std::filesystem::path(root).lexically_normal();
+  std::string name = real.filename().string();
+  if (name.empty() || name == ".") name = real.parent_path().filename().string();
+  return name.empty() ? "kivra" : name;
+}
+
 int fail(const RunError& error) {
   std::fputs(error.message.c_str(), stderr);
   return error.status;
@@ -118,6 +129,12 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   if (options.action == Options::Action::kVersion) {
     std::printf("kivra %s\nCopyright (C) 2026 the KIVRA developers\n", kFooterVersion);
     return 0;
+  }
+  std::unique_ptr<Theme> theme = make_theme(options.theme.value_or("classic"));
+  if (!theme) {
+    std::fprintf(stderr, "kivra: unknown theme '%s' (classic or modern)\nTry 'kivra --help'.\n",
+                 options.theme->c_str());
+    return 2;
   }
 
   // The chosen forms, each once, in the order given.
@@ -152,6 +169,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   if (options.output && !root.starts_with('/')) links = SourceLinks(root, *options.output);
   CollectOptions collecting;
   collecting.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // The listings come from a few readers ahead of the walk: more would
+  // only take cores from the scans.
+  collecting.readers = std::min(collecting.jobs, 4u);
   collecting.progress = options.quiet ? nullptr : stderr;
   // The default form alone has a scanner of its own; any other choice is
   // read by the scanner of several forms, with the chosen forms' readers.
@@ -160,8 +180,11 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     collecting.rules = chosen.front()->rules;
   } else {
     collecting.rules = table.several;
-    for (const CommentForm* form : chosen) readers.readers.push_back(form->reader);
-    collecting.readers = &readers;
+    for (const CommentForm* form : chosen) {
+      readers.readers.push_back(form->reader);
+      collecting.every_file = collecting.every_file || form->every_file;
+    }
+    collecting.form_readers = &readers;
   }
   collecting.warnings = stderr;
   // A missing Return: section is reported only when asked.
@@ -174,13 +197,15 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.dir = options.output.value_or("");
   site.store.progress = options.quiet ? nullptr : stderr;
   site.store.mode = new_file_mode();
+  // Where every file counts, no page replaces another.
+  site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
+  site.info.title = options.title ? *options.title : project_name(root);
   {
     // A page being stored when a signal ends the run leaves no temporary
     // file behind.
     PendingPageCleanup cleanup;
-    std::unique_ptr<Theme> theme = make_theme("classic");
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
   if (options.json)

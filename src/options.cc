@@ -24,6 +24,12 @@ const char* const kUsageText =
     "      --json=FILE   also write every documented object and page text as\n"
     "                    JSON into FILE (- for standard output, instead of the\n"
     "                    banner)\n"
+    "  -t, --theme=NAME  write the pages in the theme NAME: classic (the default,\n"
+    "                    HTML 4.01 pages) or modern (HTML5 pages with light and\n"
+    "                    dark colours, an A-Z index and a search page; its own\n"
+    "                    files go into _kivra/)\n"
+    "      --title=TEXT  the project's name that the modern pages show (by\n"
+    "                    default the name of the documented directory)\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -45,12 +51,13 @@ const char* const kUsageText =
 
 namespace {
 
-enum LongOnly { kVersion = 256, kJson, kComments };
+enum LongOnly { kVersion = 256, kJson, kComments, kTitle };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'}, {"quiet", no_argument, nullptr, 'q'},
     {"jobs", required_argument, nullptr, 'j'},   {"json", required_argument, nullptr, kJson},
+    {"theme", required_argument, nullptr, 't'},  {"title", required_argument, nullptr, kTitle},
     {"comments", required_argument, nullptr, kComments},
     {nullptr, 0, nullptr, 0},
 };
@@ -69,7 +76,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
   optind = 0;  // a fresh scan of the arguments
   opterr = 0;  // the messages are ours
   for (;;) {
-    int opt = getopt_long(argc, argv, ":ho:qj:", kLongOptions, nullptr);
+    int opt = getopt_long(argc, argv, ":ho:qj:t:", kLongOptions, nullptr);
     if (opt == -1) break;
     const char* arg = argv[optind - 1];
     bool is_long = std::strncmp(arg, "--", 2) == 0;
@@ -88,6 +95,12 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
         break;
       case kJson:
         options->json = optarg;
+        break;
+      case 't':
+        options->theme = optarg;
+        break;
+      case kTitle:
+        options->title = optarg;
         break;
       case kComments: {
         options->comments.clear();

@@ -49,6 +49,10 @@ inline const std::vector<std::string>& noise() {
       "#define", "\n#define X", "\n# define Y(a,b)", "\\\n", "\\", "extern ", "int", "x", "word",
       "123", "<", ">", "%", "#", "!", "*", "**", "/", std::string(1, '\0'), "\x80", "\xff",
       "\xe9t\xe9", "\"{\"", "'}'", "mytypedef", "\n\n", "\n  ", "_top_",
+      // Stretches longer than the blocks that the skip routines search at
+      // once, with blanks and "t"s in them.
+      std::string(37, ' '), "\t \t  \t \t   \t\t \t  ", "that_total_tt_count_at_the_start_of_it",
+      "a b c d e f g h i j k l m n o p q r s t u", "static_unsigned_int_type_t   typedef",
   };
   return s;
 }

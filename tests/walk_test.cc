@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -470,6 +471,159 @@ TEST(WalkTree, WhatIsPendingAtTheEndOfAFileStaysWithIt) {
   EXPECT_THAT(module_docs(model, "lib", "lib"), ::testing::HasSubstr("Dangling."));
   EXPECT_THAT(module_docs(model, "lib", "b"), ::testing::Not(::testing::HasSubstr("Dangling.")));
   EXPECT_EQ(tree_of(model.root)["lib"]["b"], std::set<std::string>{"int b_fn(void)"});
+}
+
+// Every step of a walk as a line: what it is, its text, its library and
+// module, or the report it stops with. The sink ends the walk after
+// `limit` steps.
+class StepLog : public WalkSink {
+ public:
+  explicit StepLog(size_t limit = SIZE_MAX) : limit_(limit) {}
+  bool take(WalkStep step) override {
+    switch (step.kind) {
+      case WalkStep::Kind::kModule:
+        lines.push_back("module " + step.text);
+        break;
+      case WalkStep::Kind::kFile:
+        lines.push_back("file " + step.text + " [" + step.libname + "/" + step.modname + "]");
+        break;
+      case WalkStep::Kind::kStop:
+        lines.push_back("stop " + step.stop.message);
+        break;
+    }
+    return lines.size() < limit_;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  size_t limit_;
+};
+
+// The steps of the walk of `root` from inside `dir` with `readers` threads
+// reading ahead, the sink ending it after `limit` steps.
+std::vector<std::string> walk_steps(const std::string& dir, const std::string& root, unsigned readers,
+                                    size_t limit = SIZE_MAX) {
+  fs::path here = fs::current_path();
+  fs::current_path(dir);
+  StepLog log(limit);
+  walk_tree(root, log, readers);
+  fs::current_path(here);
+  return log.lines;
+}
+
+// A chain of `depth` directories, each with a module (header, .c file
+// beside it, module directory), a plain file and, every seventh level, a
+// library header.
+std::vector<e2e::Entry> deep_tree(int depth) {
+  std::vector<e2e::Entry> tree;
+  std::string dir;
+  for (int i = 0; i < depth; ++i) {
+    std::string name = "l" + std::to_string(i);
+    dir += name + "/";
+    if (i % 7 == 3) tree.push_back({dir + name + ".h", kDoc});
+    tree.push_back({dir + "m" + std::to_string(i) + ".h", kDoc});
+    tree.push_back({dir + "m" + std::to_string(i) + ".c", kDoc});
+    tree.push_back({dir + "m" + std::to_string(i) + "/part.c", kDoc});
+    tree.push_back({dir + "notes.txt", "x"});
+  }
+  return tree;
+}
+
+// `width` directories side by side, each with a module or two; every
+// fifth is a library, every third holds an empty directory, every
+// eleventh (and the top) a directory named like a header.
+std::vector<e2e::Entry> wide_tree(int width) {
+  std::vector<e2e::Entry> tree;
+  for (int i = 0; i < width; ++i) {
+    std::string name = "w" + std::to_string(i);
+    std::string dir = name + "/";
+    if (i % 5 == 0) tree.push_back({dir + name + ".h", kDoc});
+    tree.push_back({dir + "a.h", kDoc});
+    if (i % 2) tree.push_back({dir + "a/x.c", kDoc});
+    if (i % 3 == 0) tree.push_back({dir + "empty/", ""});
+    // A directory named like a header, beside its module directory: one
+    // entry with a module directory and a level of its own.
+    if (i % 11 == 0) {
+      std::string at = i == 0 ? "" : dir;
+      tree.push_back({at + "d.h/inner.h", kDoc});
+      tree.push_back({at + "d/y.c", kDoc});
+    }
+  }
+  return tree;
+}
+
+TEST(WalkTree, ReadersAheadGiveTheStepsOfTheWalkAlone) {
+  struct Case {
+    const char* what;
+    std::vector<e2e::Entry> tree;
+    std::string long_leaf;  // a file whose path stops the walk, under "mid/"
+    std::vector<std::pair<const char*, const char*>> links;
+  };
+  const Case cases[] = {
+      {"a deep tree", deep_tree(150), "", {}},
+      {"a wide tree", wide_tree(1500), "", {}},
+      {"a path too long between other modules", wide_tree(300), "leaf.h", {}},
+      {"a module directory file too long", wide_tree(100), "m.h", {}},
+      {"links back up the walk path", deep_tree(20),
+       "",
+       {{"l0/l1/l2/up", ".."}, {"l0/l1/top", "../.."}, {"l0/loop", "../l0"}, {"w", "l0/l1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), c.tree);
+    if (c.long_leaf == "leaf.h") {
+      std::string rel = deep_dirs(dir / "mid", 4001, "leaf.h");
+      e2e::write_tree(dir.path(), {{"mid/" + rel + "/leaf.h", kDoc}, {"mid/near.h", kDoc}});
+    } else if (c.long_leaf == "m.h") {
+      std::string rel = deep_dirs(dir / "mid", 3990, "m.h");
+      e2e::write_tree(dir.path(), {{"mid/" + rel + "/m.h", kDoc},
+                                   {"mid/" + rel + "/m/" + std::string(20, 'c') + ".c", kDoc}});
+    }
+    for (auto [link, target] : c.links) fs::create_directory_symlink(target, dir / link);
+    std::vector<std::string> alone = walk_steps(dir.path(), ".", 0);
+    ASSERT_GT(alone.size(), 10u);
+    EXPECT_EQ(alone.back().starts_with("stop "), !c.long_leaf.empty()) << alone.back();
+    for (unsigned readers : {1u, 2u, 4u, 8u}) EXPECT_EQ(walk_steps(dir.path(), ".", readers), alone) << readers;
+  }
+}
+
+TEST(WalkTree, ReadersAheadStopWhereTheWalkStops) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), wide_tree(400));
+  // A root that can't be listed stops the walk at its first step.
+  for (unsigned readers : {0u, 1u, 4u})
+    EXPECT_EQ(walk_steps(dir.path(), "./none", readers),
+              std::vector<std::string>{"stop kivra: none: No such file or directory\n"});
+  // The sink ends the walk: no step after it, wherever it comes.
+  std::vector<std::string> all = walk_steps(dir.path(), ".", 0);
+  for (size_t limit : {size_t(1), size_t(2), all.size() / 3, all.size() - 1}) {
+    std::vector<std::string> head(all.begin(), all.begin() + std::ptrdiff_t(limit));
+    for (unsigned readers : {1u, 3u, 8u}) EXPECT_EQ(walk_steps(dir.path(), ".", readers, limit), head);
+  }
+}
+
+TEST(Walk, DirectoriesLockedAtEveryDepthArePassedOverAtEveryNumberOfWorkers) {
+  e2e::TempDir dir;
+  // No directory named like a header: its scan would stop the run.
+  std::vector<e2e::Entry> tree;
+  for (const e2e::Entry& e : wide_tree(60))
+    if (e.path.find("d.h/") == std::string::npos) tree.push_back(e);
+  for (const e2e::Entry& e : deep_tree(12)) tree.push_back(e);
+  e2e::write_tree(dir.path(), tree);
+  const char* locked[] = {"w7", "w13/a", "l0/l1/l2/l3/l4/l5/m5", "l0/l1/l2/l3/l4/l5/l6/l7/l8", "w30/empty"};
+  for (const char* d : locked) ASSERT_EQ(chmod((dir / d).c_str(), 0), 0);
+  e2e::Result first = e2e::run_kivra_unprivileged({"-j", "1"}, dir.path());
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_THAT(first.err, testing::HasSubstr("file: w8/a.h\n"));
+  EXPECT_THAT(first.err, testing::HasSubstr("file: l0/l1/l2/l3/l4/l5/l6/l7/m7.h\n"));
+  for (const char* gone : {"w7/", "w13/a/", "m5/", "l8/"}) EXPECT_THAT(first.err, testing::Not(testing::HasSubstr(gone)));
+  for (const char* jobs : {"3", "8"}) {
+    e2e::Result r = e2e::run_kivra_unprivileged({"-j", jobs}, dir.path());
+    EXPECT_EQ(r.status, first.status) << jobs;
+    EXPECT_EQ(r.err, first.err) << jobs;
+  }
+  for (const char* d : locked) chmod((dir / d).c_str(), 0755);
 }
 
 }  // namespace

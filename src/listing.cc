@@ -1,0 +1,165 @@
+// listing: a directory opened once, its whole listing read, and the status
+// of the entries it needs read relative to it; closed before anything else
+// is read. One descriptor at a time suffices for each thread that reads
+// listings, and no status query resolves the whole path again.
+#include "listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "scan_file.h"
+
+namespace {
+
+// A directory opened for reading, its listing and its status queries
+// through one descriptor; closed again at the end of the scope.
+class OpenDir {
+ public:
+  explicit OpenDir(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~OpenDir() {
+    if (listing_) closedir(listing_);
+    else if (fd_ >= 0) close(fd_);
+  }
+  OpenDir(const OpenDir&) = delete;
+  OpenDir& operator=(const OpenDir&) = delete;
+
+  int fd() const { return fd_; }
+
+  using Names = std::vector<std::pair<std::string, unsigned char>>;
+
+  // Reads the names that do not begin with ".", with their types, in
+  // listing order. Returns 0, or the error that made the listing fail.
+  int list(Names* names) {
+    listing_ = fdopendir(fd_);
+    if (!listing_) return errno;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = readdir(listing_);
+      if (!entry) break;
+      if (entry->d_name[0] != '.') names->emplace_back(entry->d_name, entry->d_type);
+    }
+    return errno;
+  }
+
+ private:
+  int fd_;
+  DIR* listing_ = nullptr;
+};
+
+Status status_at(int dir_fd, const char* name) {
+  Status s;
+  struct stat st;
+  if (fstatat(dir_fd, name, &st, 0) != 0) return s;
+  s.ok = true;
+  s.dir = S_ISDIR(st.st_mode);
+  s.id = {st.st_dev, st.st_ino};
+  return s;
+}
+
+bool ends_with(std::string_view name, std::string_view suffix) { return name.ends_with(suffix); }
+
+using Names = OpenDir::Names;
+
+// The outcome of a directory that could not be opened, with errno.
+template <typename Listing>
+Listing unopened() {
+  Listing l;
+  l.error = errno;
+  l.outcome = l.error == EACCES ? ListingOutcome::kPassedOver : ListingOutcome::kFailed;
+  return l;
+}
+
+}  // namespace
+
+Level read_level(const std::string& dir, bool every_file) {
+  OpenDir level(dir);
+  if (level.fd() < 0) return unopened<Level>();
+  Level out;
+  struct stat st;
+  out.known = fstat(level.fd(), &st) == 0;
+  out.self = {st.st_dev, st.st_ino};
+  Names names;
+  if (int error = level.list(&names)) {
+    out.outcome = ListingOutcome::kFailed;
+    out.error = error;
+    return out;
+  }
+  std::vector<Entry>& entries = out.entries;
+  std::unordered_map<std::string_view, size_t> index;
+  entries.reserve(names.size());
+  for (auto& [name, type] : names) entries.push_back({std::move(name), type, {}, {}, {}});
+  for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].name, i);
+  auto status_of = [&](const std::string& name) {
+    auto found = index.find(name);
+    // A name the listing does not hold has no status to read.
+    return found == index.end() ? Status{} : status_at(level.fd(), name.c_str());
+  };
+  for (Entry& e : entries) {
+    bool header = ends_with(e.name, ".h");
+    bool source = every_file && ends_with(e.name, ".c");
+    // A regular file that is no header plays no part in the walk.
+    if (e.type == DT_REG && !header && !source) continue;
+    e.status = status_at(level.fd(), e.name.c_str());
+    if (!e.status.ok) continue;
+    if (header) {
+      std::string base = e.name.substr(0, e.name.size() - 2);
+      e.source = status_of(base + ".c");
+      e.module_dir = status_of(base);
+    }
+    if (source) {
+      std::string base = e.name.substr(0, e.name.size() - 2);
+      e.has_header = status_of(base + ".h").ok;
+    }
+    if (e.status.dir) {
+      e.has_module_header = status_of(e.name + ".h").ok;
+      if (!e.has_module_header)
+        e.has_library_header = status_at(level.fd(), (e.name + "/" + e.name + ".h").c_str()).ok;
+    }
+  }
+  return out;
+}
+
+ModuleDir read_module_dir(const std::string& dir) {
+  OpenDir level(dir);
+  if (level.fd() < 0) return unopened<ModuleDir>();
+  ModuleDir out;
+  Names names;
+  if (int error = level.list(&names)) {
+    out.outcome = ListingOutcome::kFailed;
+    out.error = error;
+    return out;
+  }
+  for (auto& entry : names) {
+    std::string& name = entry.first;
+    if (!ends_with(name, ".c")) continue;
+    std::string header = name;
+    header.back() = 'h';
+    if (int fd = open_regular(level.fd(), header.c_str()); fd >= 0) {
+      close(fd);
+      continue;
+    }
+    out.sources.push_back(std::move(name));
+  }
+  return out;
+}
+
+bool reads_module_dir(const Entry& e) {
+  return e.status.ok && ends_with(e.name, ".h") && e.module_dir.ok && e.module_dir.dir;
+}
+
+bool descends_into(const Entry& e, const std::vector<DirId>& walk_path, bool every_file) {
+  if (!e.status.ok || !e.status.dir || (e.has_module_header && !every_file)) return false;
+  // A link back to a directory on the way down would make the walk go
+  // round for ever.
+  for (const DirId& id : walk_path)
+    if (id == e.status.id) return false;
+  return true;
+}
