@@ -19,7 +19,7 @@
 #   QUICK=1          a short try: SCALE=16, RUNS=1, TIMEOUT=30
 #   TIMEOUT=s        time limit of one kivra run in seconds (default 120)
 #   ONLY=list        the figures to print, comma-separated, out of
-#                    tree,theme,objects,tags,distinct,blanks (default all)
+#                    tree,theme,objects,tags,distinct,blanks,kerneldoc (default all)
 #
 # The theme figure: the modern theme (--theme modern) against the classic
 # pages, both with the default thread count, on TREE when it is given and
@@ -44,7 +44,7 @@ scale=${SCALE:-1}
 timeout_s=${TIMEOUT:-120}
 tree_runs=${RUNS:-5}
 gen_runs=${RUNS:-3}
-only=,${ONLY:-tree,theme,objects,tags,distinct,blanks},
+only=,${ONLY:-tree,theme,objects,tags,distinct,blanks,kerneldoc},
 threads=$(nproc)
 # The goals the figures are held to, printed beside them.
 goal_default=0.20 goal_one=1.70 goal_memory_mb=64 goal_exponent=1.1
@@ -431,4 +431,10 @@ if wants blanks; then
   growth "blanks in one documented prototype's parameter list" \
     blanks gen_blanks check_blanks "on pages" \
     "$(sized 250000)" "$(sized 1000000)" "$(sized 4000000)"
+fi
+
+# With TREE, the kernel-doc mode's figures, from a script of their own.
+if [ -n "$tree" ] && wants kerneldoc; then
+  echo
+  bash "$top/bench/kerneldoc_figures.sh" "$kivra" "$tree"
 fi

@@ -3,13 +3,17 @@
 own scripts/kernel-doc.
 
 usage: kerneldoc_compare.py [--tree DIR] [--cache DIR] [--jobs N] [--batch N]
-                            [--show N] KIVRA_JSON
+                            [--show N] [--log FILE] KIVRA_JSON
 
 KIVRA_JSON is kivra's --json output for the tree (run inside the tree with no
 argument, so that its file names are relative to the tree's root):
   {"objects": [{"file", "line", "kind", "name", "params": [{"name"}],
                 "members": [{"name"}]}, ...],
    "warnings": [{"file", "line", "class", "text"}, ...]}
+--log FILE is what kivra printed on standard error in that run: its
+"FILE:LINE: warning: TEXT [-WCLASS]" lines are its warnings (used when the
+JSON has none), and its "file: PATH" progress lines the files it read; only
+those files of kernel-doc's are compared then.
 
 scripts/kernel-doc runs over every .c and .h file of the tree that holds a
 "/**", a batch of files to a process, several processes side by side: once
@@ -68,6 +72,24 @@ def source_files(tree):
 # --- reading kernel-doc's output -------------------------------------------
 
 WARNING_RE = re.compile(r"^(.*?):(\d+): (warning|error): (.*)$")
+KIVRA_WARNING_RE = re.compile(r"^(.*?):(\d+): warning: (.*) \[-W([a-z-]+)\]$")
+
+
+def kivra_log(path):
+    """The files kivra read and its warnings, from its standard error."""
+    files = set()
+    warnings = []
+    with open(path, errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("file: "):
+                files.add(os.path.normpath(line[6:]))
+                continue
+            m = KIVRA_WARNING_RE.match(line)
+            if m:
+                warnings.append({"file": m.group(1), "line": int(m.group(2)),
+                                 "class": m.group(4), "text": m.group(3)})
+    return files, warnings
 
 
 def split_by_marks(text, mark_re, count):
@@ -317,6 +339,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--batch", type=int, default=200)
     ap.add_argument("--show", type=int, default=5, help="examples shown of each class of difference")
+    ap.add_argument("--log", help="kivra's standard error of the same run")
     ap.add_argument("json")
     a = ap.parse_args()
 
@@ -326,6 +349,13 @@ def main():
     else:
         with open(a.json) as f:
             kv = json.load(f)
+    if a.log:
+        read, logged = kivra_log(a.log)
+        if not kv.get("warnings"):
+            kv["warnings"] = logged
+        total = len(kd)
+        kd = {f: r for f, r in kd.items() if f in read}
+        print("kivra read %d files; %d of kernel-doc's %d files are among them" % (len(read), len(kd), total))
 
     # Items.
     kd_items = {}
@@ -341,7 +371,11 @@ def main():
         kv_counts[o["kind"]] += 1
         fields = [p["name"] for p in o.get("params", []) + o.get("members", [])
                   if p.get("text", True) not in ("", [], None)]
-        kv_items.setdefault((f, norm_kind(o["kind"]), o["name"]), (o.get("line", 0), fields))
+        # A DOC: text is named by its title.
+        name = o["name"] or o.get("title", "")
+        if not name and o["kind"] == "enum":
+            name = "(anonymous)"  # as kernel-doc names it
+        kv_items.setdefault((f, norm_kind(o["kind"]), name), (o.get("line", 0), fields))
 
     print("kernel-doc over %d files, %d processes, batches of %d files" % (len(kd), a.jobs, a.batch))
     print("kernel-doc items: %d (%s)" % (sum(kd_counts.values()),
@@ -368,10 +402,38 @@ def main():
     print("common items with the same described params/members: %s (%d of %d)" % (pct(same, compared), same, compared))
 
     print("items of kernel-doc only, by kind:")
-    rows = [(k[1], "%s:%d %s" % (k[0], kd_items[k][0], k[2])) for k in sorted(set(kd_items) - common)]
+    # kivra files the objects of one name in modules of one name (arch/*/
+    # include/asm/X.h are all module X) as one object, under the file
+    # that documents it first.
+    # X.h and X.c are module X as well; and in one module, one name is one
+    # object whatever its kind (a function and a struct of one name).
+    def stem(f):
+        return os.path.splitext(os.path.basename(f))[0]
+    kv_by_stem = set((stem(f), n) for f, k, n in kv_items)
+    def kd_only_class(key):
+        f, kind, name = key
+        if (stem(f), name) in kv_by_stem:
+            return kind + ", one object with an item of that name in a module of the same name"
+        return kind
+    rows = [(kd_only_class(k), "%s:%d %s" % (k[0], kd_items[k][0], k[2])) for k in sorted(set(kd_items) - common)]
     print_classes(rows, a.show)
     print("items of kivra only, by kind:")
-    rows = [(k[1], "%s:%d %s" % (k[0], kv_items[k][0], k[2])) for k in sorted(set(kv_items) - common)]
+    # kivra keeps the item of a comment whose declaration has another name
+    # or can't be read, under the comment's name, with its warning;
+    # kernel-doc warns and drops the item.
+    kept = {}
+    for w in kv.get("warnings", []):
+        m = re.match(r"kernel-doc comment for '(.*)' is followed by", w.get("text", ""))
+        if not m:
+            m = re.match(r"no declaration of the \w+ '(?:(?:struct|union|enum|typedef) )?(.*)' follows", w.get("text", ""))
+        if m:
+            kept[(os.path.normpath(w["file"]), m.group(1))] = w["class"]
+    def kv_only_class(key):
+        f, kind, name = key
+        if (f, name) in kept:
+            return kind + ", kept after kivra's " + kept[(f, name)] + " warning"
+        return kind
+    rows = [(kv_only_class(k), "%s:%d %s" % (k[0], kv_items[k][0], k[2])) for k in sorted(set(kv_items) - common)]
     print_classes(rows, a.show)
     print("items with other params/members (kernel-doc only / kivra only):")
     rows = [("differ", "%s %s %s: -%s +%s" % (k[0], k[1], k[2], a_, b_)) for k, a_, b_ in diff_fields]

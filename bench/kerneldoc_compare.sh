@@ -1,15 +1,18 @@
 #!/bin/sh
-# kerneldoc_compare.sh: the kernel-doc reader beside scripts/kernel-doc over
-# the Linux tree, with the bench driver's JSON until kivra gives its own.
+# kerneldoc_compare.sh: kivra --comments kernel-doc beside scripts/kernel-doc
+# over the Linux tree: items, their parameters and members, and warnings.
 # usage: bench/kerneldoc_compare.sh BUILD_DIR [TREE [CACHE_DIR]]
-#   BUILD_DIR is a build tree configured with -DKIVRA_BENCH=ON.
+#   BUILD_DIR is a build tree of kivra (a Release one is quickest).
+# kivra runs inside the tree, so that its file names are relative to the
+# tree's root, writing its pages and JSON into a temporary directory.
 set -e
-build=$1
+build=$(cd "$1" && pwd)
 tree=${2:-/work/trees/linux-source-6.1}
 cache=${3:-$build/kerneldoc-cache}
 here=$(cd "$(dirname "$0")" && pwd)
-cmake --build "$build" --target kerneldoc_tree
-json=$build/kerneldoc_tree.json
-(cd "$tree" && find . -name '*.[ch]' -type f | sed 's|^\./||' | sort |
-  xargs grep -l -F '/**' | "$build/bench/kerneldoc_tree") > "$json"
-exec python3 "$here/kerneldoc_compare.py" --tree "$tree" --cache "$cache" "$json"
+cmake --build "$build" --target kivra
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$tree" && "$build/kivra" --comments kernel-doc -o "$work/out" --json "$work/kivra.json" \
+  > /dev/null 2> "$work/log") || true
+python3 "$here/kerneldoc_compare.py" --tree "$tree" --cache "$cache" --log "$work/log" "$work/kivra.json"

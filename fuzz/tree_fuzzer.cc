@@ -11,7 +11,9 @@
 // and the counts are printed when the fuzzer ends. A failed check (which
 // throws in this build) is a fault, as is anything a sanitizer reports.
 // Every third input is also documented by three workers side by side,
-// which must write the same pages and lines as one.
+// which must write the same pages and lines as one. Every other input is
+// read as --comments kernel-doc reads it: the scanner of the C forms with
+// the kernel-doc reader, its warnings in the log.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -27,9 +29,12 @@
 #include <string>
 #include <string_view>
 
+#include "c_form.h"
+#include "c_scan.h"
 #include "check.h"
 #include "classic_theme.h"
 #include "collect.h"
+#include "kerneldoc_form.h"
 #include "scanner.h"
 #include "site.h"
 
@@ -115,9 +120,11 @@ std::string read_whole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+const CReaders kerneldoc_readers{{&kerneldoc_reader}};
+
 // Documents the tree at `root` into `out` as the program does, with
-// `jobs` workers.
-RunOutput document(const std::string& root, const std::string& out, unsigned jobs) {
+// `jobs` workers, in the kivra form or in the kernel-doc form.
+RunOutput document(const std::string& root, const std::string& out, unsigned jobs, bool kerneldoc) {
   char* buffer = nullptr;
   size_t length = 0;
   std::FILE* log = open_memstream(&buffer, &length);
@@ -126,6 +133,11 @@ RunOutput document(const std::string& root, const std::string& out, unsigned job
   collecting.jobs = jobs;
   collecting.progress = log;
   collecting.rules = &kivra_rules;
+  if (kerneldoc) {
+    collecting.rules = &c_rules;
+    collecting.readers = &kerneldoc_readers;
+    collecting.warnings = log;
+  }
   RunModel model;
   std::optional<RunError> failure = collect(root, collecting, &model);
   // The runs of one worker are the ones counted.
@@ -167,10 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   write_tree(tree.path(), input);
   try {
-    RunOutput one = document(tree.path(), out.path(), 1);
+    const bool kerneldoc = outcomes.runs % 2 == 0;
+    RunOutput one = document(tree.path(), out.path(), 1, kerneldoc);
     if (outcomes.runs % 3 == 0) {
       TempDir out3;
-      RunOutput three = document(tree.path(), out3.path(), 3);
+      RunOutput three = document(tree.path(), out3.path(), 3, kerneldoc);
       // The output directory's name shows in no page and no line.
       if (three != one) {
         std::fprintf(stderr, "tree_fuzzer: three workers wrote other pages or lines than one\n");

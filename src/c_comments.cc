@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "c_comments_scan.h"
 
@@ -84,10 +85,31 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
   out.push_back(std::move(c));
 }
 
+namespace {
+
+// Whether the text holds an opener of a documentation comment anywhere:
+// "/**", "/*!", "///" or "//!". Most C files hold none, and this finds it
+// out at memchr's pace, far faster than the rules walk the text.
+bool may_hold_doc_comment(std::string_view t) {
+  const char* p = t.data();
+  const char* end = p + t.size();
+  while (end - p >= 3) {
+    const char* slash = static_cast<const char*>(std::memchr(p, '/', size_t(end - p - 2)));
+    if (!slash) return false;
+    char a = slash[1], b = slash[2];
+    if ((a == '*' && (b == '*' || b == '!')) || (a == '/' && (b == '/' || b == '!'))) return true;
+    p = slash + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
   std::vector<FoundComment> out;
   // flex counts a buffer's size in an int.
   if (file_text.size() > size_t(INT_MAX) - 2) return out;
+  if (!may_hold_doc_comment(file_text)) return out;
   CCommentScan ctx;
   ctx.text = file_text;
   ctx.out = &out;

@@ -774,11 +774,13 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   int depth = 0;
   size_t head_end = kNpos;  // index of the closing ";" or the body's "{"
   size_t end = kNpos;
+  unsigned open_line = 0;
   for (; tok.kind != Tok::kEnd; tok = lx.next()) {
     if (ps.toks.size() >= kMaxTokens) return {};
     ps.toks.push_back(tok);
     if (tok.kind != Tok::kPunct) continue;
     char c = file_text[tok.b];
+    if (open_line == 0 && depth == 0 && (c == '{' || c == ';')) open_line = tok.line;
     if (c == '(' || c == '[') {
       ++depth;
     } else if (c == ')' || c == ']') {
@@ -811,6 +813,8 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   CDecl d;
   ps.decl = &d;
   d.end = end;
+  d.head_line = ps.toks[head_end].line;
+  d.open_line = open_line;
   size_t n = head_end;
   size_t first = ps.next_real(0, n);
   if (first == n) return {};

@@ -60,6 +60,12 @@ struct CDecl {
   unsigned line = 0;
   /// The offset just past it (past its ";", its body's "}" or its line).
   size_t end = 0;
+  /// The line where its head ends: a function's body "{" or the ";" of a
+  /// declaration; 0 for a #define, whose head is its whole text.
+  unsigned head_line = 0;
+  /// The line of its first "{" or ";" outside parentheses: where a type's
+  /// body opens, or head_line. 0 for a #define.
+  unsigned open_line = 0;
   bool is_typedef = false;
 };
 

@@ -168,6 +168,7 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
   j->open('{');
   j->field("kind", first.kind);
   j->field("name", obj.name);
+  if (!first.title.empty()) j->field("title", first.title);
   j->field("declaration", first.decl);
   j->field("library", lib.name);
   j->field("module", mod.name);

@@ -674,8 +674,11 @@ bool function_like(const std::string& kind) { return kind == "function" || kind 
 
 // Whether a declaration of `decl_kind` can be what a comment of
 // `doc_kind` documents.
-bool kinds_fit(const std::string& doc_kind, const std::string& decl_kind) {
-  if (doc_kind == "function") return function_like(decl_kind);
+bool kinds_fit(const std::string& doc_kind, const KdDecl& decl) {
+  const std::string& decl_kind = decl.kind;
+  // A function comment also documents a typedef of a function type or of
+  // a pointer to one.
+  if (doc_kind == "function") return function_like(decl_kind) || (decl_kind == "typedef" && !decl.params.empty());
   if (doc_kind == "struct" || doc_kind == "union")
     return decl_kind == "struct" || decl_kind == "union" || decl_kind == "typedef";
   if (doc_kind == "enum") return decl_kind == "enum" || decl_kind == "typedef";
@@ -719,7 +722,8 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   if (doc.kind.empty() || doc.kind == "doc") return out;
   SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
   const std::string shown = shown_kind(doc.kind) + doc.name;
-  if (decl.kind.empty() || !kinds_fit(doc.kind, decl.kind)) {
+  if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
+    if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
     out.push_back({at, "no-declaration",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
@@ -795,9 +799,14 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
     e.title = doc.name;
     return e;
   }
-  bool fits = !decl.kind.empty() && kinds_fit(doc.kind, decl.kind) && decl.name == doc.name;
-  // A function comment documents a function or a macro, as declared.
-  e.kind = fits && function_like(decl.kind) ? decl.kind : doc.kind;
+  bool fits = !decl.kind.empty() && kinds_fit(doc.kind, decl) && decl.name == doc.name;
+  // A function comment documents a function or a macro, as declared; a
+  // function type's typedef is a typedef; a "struct" comment over a union
+  // documents the union.
+  e.kind = doc.kind;
+  if (fits && (function_like(decl.kind) || (doc.kind == "function" && decl.kind == "typedef"))) e.kind = decl.kind;
+  if (fits && (doc.kind == "struct" || doc.kind == "union") && (decl.kind == "struct" || decl.kind == "union"))
+    e.kind = decl.kind;
   e.name = doc.name;
   e.decl = decl.text;
   auto text_of = [&](const std::string& name) -> const DocField* {

@@ -77,6 +77,10 @@ struct KdDecl {
   /// ends (the line of a function's "{" or ";", of the last line of a
   /// #define, of a type's closing ";"), or where the reading gave up.
   unsigned line = 0;
+  /// The line of the declaration's first "{" or ";": where the kernel's
+  /// tool ends a function's prototype, and so where a comment of a
+  /// function followed by a type finds no declaration. 0: `line`.
+  unsigned open_line = 0;
 };
 
 struct KdCheckOptions {

@@ -1,6 +1,10 @@
 // kerneldoc_form: kernel-doc comments read with the declarations after them.
 #include "kerneldoc_form.h"
 
+#include <cctype>
+#include <string_view>
+#include <unordered_set>
+
 #include "c_declaration.h"
 #include "kerneldoc.h"
 
@@ -30,11 +34,81 @@ const char* kind_tag(std::string_view kind) {
   return "type";
 }
 
+// The names of the parameters of "TP_PROTO(int a, struct b *b)": the last
+// word of each, at the list's own depth.
+std::vector<std::string> proto_names(std::string_view text) {
+  std::vector<std::string> names;
+  size_t open = text.find('(');
+  if (open == std::string_view::npos) return names;
+  int depth = 0;
+  size_t from = open + 1;
+  auto last_word = [&](size_t b, size_t e) {
+    // Past a function pointer's parameter group, its name is in the first.
+    std::string_view part = text.substr(b, e - b);
+    size_t star = part.find("(*");
+    if (star != std::string_view::npos) part = part.substr(star + 2);
+    size_t end = part.size();
+    while (end > 0 && !(std::isalnum(static_cast<unsigned char>(part[end - 1])) || part[end - 1] == '_')) {
+      if (part[end - 1] == ']') end = part.rfind('[', end - 1) == std::string_view::npos ? 0 : part.rfind('[', end - 1);
+      else --end;
+    }
+    size_t start = end;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(part[start - 1])) || part[start - 1] == '_')) --start;
+    if (start < end && part.substr(start, end - start) != "void") names.emplace_back(part.substr(start, end - start));
+  };
+  for (size_t i = from; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '(' || c == '[') {
+      ++depth;
+    } else if (c == ')' || c == ']') {
+      if (depth-- == 0) {
+        last_word(from, i);
+        break;
+      }
+    } else if (c == ',' && depth == 0) {
+      last_word(from, i);
+      from = i + 1;
+    }
+  }
+  return names;
+}
+
+// A tracepoint, "TRACE_EVENT(name, TP_PROTO(...), ...)" or
+// "DEFINE_EVENT(class, name, TP_PROTO(...), ...)", declares the function
+// trace_name with the parameters of its TP_PROTO. Whether `d` is one; `kd`
+// is the function then.
+bool tracepoint(const CDecl& d, KdDecl* kd) {
+  if (d.kind != CDecl::Kind::kFunction || !d.return_type.empty()) return false;
+  size_t name_at;
+  if (d.name == "TRACE_EVENT" || d.name == "TRACE_EVENT_CONDITION" || d.name == "TRACE_EVENT_FN" ||
+      d.name == "DEFINE_SINGLE_EVENT")
+    name_at = 0;
+  else if (d.name == "DEFINE_EVENT" || d.name == "DEFINE_EVENT_CONDITION" || d.name == "DEFINE_EVENT_FN")
+    name_at = 1;
+  else
+    return false;
+  if (d.params.size() <= name_at + 1) return false;
+  const CField* proto = nullptr;
+  for (size_t i = name_at + 1; i < d.params.size() && !proto; ++i)
+    if (d.params[i].text.starts_with("TP_PROTO")) proto = &d.params[i];
+  if (!proto) return false;
+  kd->kind = "function";
+  kd->name = "trace_" + d.params[name_at].text;
+  kd->params = proto_names(proto->text);
+  return true;
+}
+
 // The declaration as the check and the entry take it.
 KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
   KdDecl kd;
   kd.kind = kind_word(d.kind);
   if (kd.kind.empty()) return kd;
+  if (tracepoint(d, &kd)) {
+    kd.text = d.text;
+    kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
+    kd.open_line = d.open_line;
+    return kd;
+  }
   // "typedef struct foo {...} foo_t;" is the struct foo to a comment that
   // names a struct, and the typedef foo_t to one that names a typedef.
   kd.name = d.name;
@@ -44,11 +118,14 @@ KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
     if (p.name == "...") kd.variadic = true;
     if (!p.name.empty()) kd.params.push_back(p.name);
   }
+  // A member declared in both branches of an #if is one member.
+  std::unordered_set<std::string_view> seen;
   for (const CField& m : d.members)
-    if (!m.hidden && !m.name.empty()) kd.members.push_back(m.name);
+    if (!m.hidden && !m.name.empty() && seen.insert(m.name).second) kd.members.push_back(m.name);
   kd.return_type = d.return_type;
   kd.text = d.text;
-  kd.line = file.line_at(d.end > 0 ? d.end - 1 : 0);
+  kd.open_line = d.open_line;
+  kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
   return kd;
 }
 
@@ -84,6 +161,8 @@ class KernelDocReader : public CommentReader {
       while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     }
     KdDecl kd = kd_decl(file, d, doc);
+    // A tracepoint's comment names its event or the function trace_event.
+    if (kd.name == "trace_" + doc.name && d.name != kd.name) doc.name = kd.name;
     for (DocWarning& w : kerneldoc_check(doc, kd, file.path, {true})) out->warn(std::move(w));
     auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, kd, pos));
     entry->tags = {kind_tag(entry->kind)};
