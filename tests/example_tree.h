@@ -37,6 +37,12 @@ inline const Listings kDoxygenExample = {
     {"", {"figures.h", "scene.h"}},
 };
 
+/// The listing of the example tree of the kernel-doc form
+/// (examples/kernel-doc).
+inline const Listings kKernelDocExample = {
+    {"", {"ring.h", "ring.c"}},
+};
+
 /// The entries of `dir` in the order the file system lists them.
 inline std::vector<std::string> listing(const fs::path& dir) {
   std::vector<std::string> names;

@@ -112,6 +112,11 @@ TEST(Golden, DoxygenExampleTreePages) {
   expect_golden("doxygen", "doxygen", example_tree::kDoxygenExample, {"--comments", "doxygen"});
 }
 
+TEST(Golden, KernelDocExampleTreePages) {
+  expect_golden("kernel-doc", "kernel-doc", example_tree::kKernelDocExample,
+                {"--comments", "kernel-doc"});
+}
+
 TEST(Golden, ExampleTreeModernPages) {
   expect_golden("modern", "kivra", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
