@@ -10,6 +10,7 @@
 #include "model.h"
 #include "run_error.h"
 #include "scanner.h"
+#include "warnings.h"
 
 struct CollectOptions {
   /// Worker threads that scan files; at least 1.
@@ -22,10 +23,9 @@ struct CollectOptions {
   /// The scanner to run, and the forms' readers it takes.
   const ScanRules* rules = nullptr;
   const CReaders* form_readers = nullptr;
-  /// Where the warnings about the sources go, as the merge takes them;
-  /// none when null. `show` picks the ones printed (all when empty).
-  std::FILE* warnings = nullptr;
-  std::function<bool(const DocWarning&)> show;
+  /// What takes the warnings about the sources, as the merge takes them;
+  /// none when null.
+  WarningReport* warnings = nullptr;
 };
 
 /// Walks the tree from `root`, scans its module files and files what they

@@ -720,7 +720,7 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
   const std::string shown = shown_kind(doc.kind) + doc.name;
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl.kind)) {
-    out.push_back({at, "no-declaration",
+    out.push_back({at, "declaration-missing",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
   }

@@ -22,6 +22,12 @@ struct Options {
   std::vector<std::string> comments;
   /// Where the model goes as JSON ("-": standard output); nowhere when unset.
   std::optional<std::string> json;
+  /// The -W switches (what follows -W), in the order given.
+  std::vector<std::string> warning_switches;
+  /// -Werror.
+  bool warnings_as_errors = false;
+  /// --baseline: the warnings of an earlier run.
+  std::optional<std::string> baseline;
 };
 
 /// Most worker threads that -j accepts.
