@@ -1,10 +1,22 @@
-# kivra_add_docs(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [ALL])
+# kivra_add_docs(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [ALL]
+#                [COMMENTS <form>...] [WARNINGS <switch>...]
+#                [WARNINGS_AS_ERRORS] [BASELINE <file>])
 #
 # Adds the custom target <target>, which writes the documentation pages of
 # the C tree SOURCE_DIR into OUTPUT_DIR with kivra::kivra. A relative
 # SOURCE_DIR is taken from the current source directory, a relative
 # OUTPUT_DIR from the current binary directory. With ALL the target is part
 # of the default build.
+#
+# COMMENTS names the comment forms to read (--comments), WARNINGS the
+# warning switches, each as it follows -W ("all", "no-return-missing").
+# With WARNINGS_AS_ERRORS (-Werror) a warning fails the target, so a build
+# fails on a documentation fault; BASELINE (--baseline, a relative path
+# from the current source directory) names a file of the known warnings,
+# which don't fail it; the target names SOURCE_DIR by its absolute path,
+# and so do the warnings, so make the baseline from the target's own
+# output. A failed run leaves the stamp as it was, so the next
+# build runs kivra again.
 #
 # The pages are written again when a .h or .c file below SOURCE_DIR changes,
 # or when one is added or removed: the files are found with a
@@ -13,7 +25,8 @@
 # tree records the last run.
 
 function(kivra_add_docs target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL" "SOURCE_DIR;OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL;WARNINGS_AS_ERRORS" "SOURCE_DIR;OUTPUT_DIR;BASELINE"
+                        "COMMENTS;WARNINGS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kivra_add_docs: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -52,13 +65,35 @@ function(kivra_add_docs target)
     file(WRITE "${list_file}" "${sources_text}")
   endif()
 
+  set(options)
+  set(option_depends)
+  if(arg_COMMENTS)
+    string(JOIN "," forms ${arg_COMMENTS})
+    list(APPEND options "--comments=${forms}")
+  endif()
+  foreach(switch IN LISTS arg_WARNINGS)
+    list(APPEND options "-W${switch}")
+  endforeach()
+  if(arg_WARNINGS_AS_ERRORS)
+    list(APPEND options -Werror)
+  endif()
+  if(arg_BASELINE)
+    cmake_path(ABSOLUTE_PATH arg_BASELINE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+               NORMALIZE OUTPUT_VARIABLE baseline)
+    if(NOT EXISTS "${baseline}")
+      message(FATAL_ERROR "kivra_add_docs: BASELINE ${baseline} does not exist")
+    endif()
+    list(APPEND options "--baseline=${baseline}")
+    list(APPEND option_depends "${baseline}")
+  endif()
+
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.kivra-stamp")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS "${output_dir}/kivra.htm" "${output_dir}/tags.htm"
-    COMMAND kivra::kivra -q -o "${output_dir}" "${source_dir}"
+    COMMAND kivra::kivra -q ${options} -o "${output_dir}" "${source_dir}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${sources} "${list_file}" kivra::kivra
+    DEPENDS ${sources} "${list_file}" ${option_depends} kivra::kivra
     COMMENT "kivra: writing the pages of ${source_dir} into ${output_dir}"
     VERBATIM)
   set(all)
