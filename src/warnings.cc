@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "warning_classes.h"
 
@@ -99,12 +97,16 @@ std::optional<std::string> baseline_key(std::string_view line, std::string* cls)
 }
 
 std::optional<RunError> Baseline::read(const std::string& path, Baseline* baseline) {
-  std::ifstream file(path, std::ios::binary);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return RunError{"kivra: reading " + path + ": " + std::strerror(errno) + "\n", 1};
-  baseline->add_lines(text.str());
+  std::string text;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
+  int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error) return RunError{"kivra: reading " + path + ": " + std::strerror(error) + "\n", 1};
+  baseline->add_lines(text);
   return std::nullopt;
 }
 
