@@ -19,7 +19,12 @@
 #   QUICK=1          a short try: SCALE=16, RUNS=1, TIMEOUT=30
 #   TIMEOUT=s        time limit of one kivra run in seconds (default 120)
 #   ONLY=list        the figures to print, comma-separated, out of
-#                    tree,objects,tags,distinct,blanks,warnings (default all)
+#                    tree,theme,objects,tags,distinct,blanks,warnings (default all)
+#
+# The theme figure: the modern theme (--theme modern) against the classic
+# pages, both with the default thread count, on TREE when it is given and
+# on a generated module of 64,000 documented objects, with the size of the
+# modern theme's search data.
 #
 # Every kivra run starts in a scratch directory and names its tree by a
 # relative path (the source tree through a symbolic link), so the pages
@@ -39,7 +44,7 @@ scale=${SCALE:-1}
 timeout_s=${TIMEOUT:-120}
 tree_runs=${RUNS:-5}
 gen_runs=${RUNS:-3}
-only=,${ONLY:-tree,objects,tags,distinct,blanks},
+only=,${ONLY:-tree,theme,objects,tags,distinct,blanks},
 threads=$(nproc)
 # The goals the figures are held to, printed beside them.
 goal_default=0.20 goal_one=1.70 goal_memory_mb=64 goal_exponent=1.1
@@ -83,15 +88,16 @@ timed() {
   esac
 }
 
-# kivra_run JOBS DIR: the one way this script runs kivra. Runs it in the
-# current directory on DIR with -j JOBS, or with the default thread count
-# when JOBS is empty; KIVRA_NO_JOBS drops the option. Results as for timed.
+# kivra_run JOBS DIR [OPTION...]: the one way this script runs kivra. Runs
+# it in the current directory on DIR with -j JOBS, or with the default
+# thread count when JOBS is empty, and the OPTIONs; KIVRA_NO_JOBS drops the
+# -j option. Results as for timed.
 kivra_run() {
   local args=()
   if [ -n "$1" ] && [ -z "${KIVRA_NO_JOBS:-}" ]; then
     args+=(-j "$1")
   fi
-  args+=("$2")
+  args+=("${@:3}" "$2")
   timed "$kivra" "${args[@]}"
 }
 
@@ -168,6 +174,40 @@ tree_figures() {
     "$goal_default" "$goal_one" "$goal_memory_mb"
   [ -z "$odd" ] ||
     echo "  (these runs scanned other files than the first one:${odd%,}; KIVRA_NO_JOBS=1 is for a binary without -j)"
+}
+
+# ---------------------------------------------------------------------------
+# The modern theme against the classic pages.
+# ---------------------------------------------------------------------------
+
+# theme_figure TITLE DIR RUNS: classic and modern runs on DIR (relative to
+# the output directory), interleaved, with the default thread count.
+theme_figure() {
+  local title=$1 dir=$2 runs=$3 r classic_w=() modern_w=() classic_m=() modern_m=()
+  echo
+  echo "$title, classic and --theme modern, default thread count ($threads hardware threads); medians of $runs runs, interleaved:"
+  for ((r = 0; r < runs; r++)); do
+    fresh_out
+    kivra_run "" "$dir"
+    [ "$run_status" = ok ] || { echo "  kivra, classic: $run_status"; return; }
+    classic_w+=("$run_wall") classic_m+=("$run_rss")
+    fresh_out
+    kivra_run "" "$dir" --theme modern
+    [ "$run_status" = ok ] || { echo "  kivra --theme modern: $run_status"; return; }
+    modern_w+=("$run_wall") modern_m+=("$run_rss")
+  done
+  local c m index pages objects
+  c=$(median "${classic_w[@]}") m=$(median "${modern_w[@]}")
+  index=$(stat -c %s "$work/out/_kivra/search-index.js")
+  pages=$(find "$work/out" -name '*.htm' | wc -l)
+  objects=$(grep -c '^<li><a href="\.\./' "$work/out/_kivra/az.htm" || true)
+  printf '  %-34s %10s %20s   peak memory %s\n' "classic ($threads threads)" "$(secs "$c")" \
+    "$(range "${classic_w[@]}")" "$(mb "$(largest "${classic_m[@]}")")"
+  printf '  %-34s %10s %20s   peak memory %s\n' "--theme modern ($threads threads)" "$(secs "$m")" \
+    "$(range "${modern_w[@]}")" "$(mb "$(largest "${modern_m[@]}")")"
+  printf '  modern / classic time: %s x with %d hardware threads\n' "$(ratio "$m" "$c")" "$threads"
+  printf '  modern pages: %d (with the A-Z and search pages), %d objects in the A-Z index, search data %s (%d bytes)\n' \
+    "$pages" "$objects" "$(awk -v b="$index" 'BEGIN { printf "%.2f MB", b / 1048576 }')" "$index"
 }
 
 # ---------------------------------------------------------------------------
@@ -362,6 +402,15 @@ sized() { awk -v n="$1" -v s="$scale" 'BEGIN { v = int(n / s); print (v < 1 ? 1 
 
 if [ -n "$tree" ] && wants tree; then
   tree_figures
+fi
+if wants theme; then
+  if [ -n "$tree" ]; then
+    [ -e "$work/tree" ] || ln -s "$tree" "$work/tree"
+    theme_figure "whole tree $tree, warm cache" ../tree "$tree_runs"
+  fi
+  rm -rf "$work/gen"
+  gen_objects "$work/gen" "$(sized 64000)"
+  theme_figure "one module of $(sized 64000) documented prototypes and #defines" ../gen "$gen_runs"
 fi
 if wants objects; then
   growth "objects per module: one header with documented prototypes and #defines" \

@@ -1,4 +1,5 @@
 # kivra_add_docs(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [ALL]
+#                [THEME classic|modern] [TITLE <text>]
 #                [COMMENTS <form>...] [WARNINGS <switch>...]
 #                [WARNINGS_AS_ERRORS] [BASELINE <file>])
 #
@@ -6,7 +7,9 @@
 # the C tree SOURCE_DIR into OUTPUT_DIR with kivra::kivra. A relative
 # SOURCE_DIR is taken from the current source directory, a relative
 # OUTPUT_DIR from the current binary directory. With ALL the target is part
-# of the default build.
+# of the default build. THEME picks the pages' theme (kivra --theme; classic
+# by default), TITLE the project's name that the modern pages show (kivra
+# --title; by default the name of SOURCE_DIR).
 #
 # COMMENTS names the comment forms to read (--comments), WARNINGS the
 # warning switches, each as it follows -W ("all", "no-return-missing").
@@ -25,7 +28,7 @@
 # tree records the last run.
 
 function(kivra_add_docs target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL;WARNINGS_AS_ERRORS" "SOURCE_DIR;OUTPUT_DIR;BASELINE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL;WARNINGS_AS_ERRORS" "SOURCE_DIR;OUTPUT_DIR;THEME;TITLE;BASELINE"
                         "COMMENTS;WARNINGS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kivra_add_docs: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -65,6 +68,20 @@ function(kivra_add_docs target)
     file(WRITE "${list_file}" "${sources_text}")
   endif()
 
+  set(theme_args)
+  set(byproducts "${output_dir}/kivra.htm" "${output_dir}/tags.htm")
+  if(DEFINED arg_THEME)
+    if(NOT arg_THEME MATCHES "^(classic|modern)$")
+      message(FATAL_ERROR "kivra_add_docs: THEME ${arg_THEME}: not a theme (classic or modern)")
+    endif()
+    list(APPEND theme_args --theme "${arg_THEME}")
+    if(arg_THEME STREQUAL "modern")
+      list(APPEND byproducts "${output_dir}/_kivra/search.htm" "${output_dir}/_kivra/az.htm")
+    endif()
+  endif()
+  if(DEFINED arg_TITLE)
+    list(APPEND theme_args --title "${arg_TITLE}")
+  endif()
   set(options)
   set(option_depends)
   if(arg_COMMENTS)
@@ -90,8 +107,8 @@ function(kivra_add_docs target)
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.kivra-stamp")
   add_custom_command(
     OUTPUT "${stamp}"
-    BYPRODUCTS "${output_dir}/kivra.htm" "${output_dir}/tags.htm"
-    COMMAND kivra::kivra -q ${options} -o "${output_dir}" "${source_dir}"
+    BYPRODUCTS ${byproducts}
+    COMMAND kivra::kivra -q ${theme_args} ${options} -o "${output_dir}" "${source_dir}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS ${sources} "${list_file}" ${option_depends} kivra::kivra
     COMMENT "kivra: writing the pages of ${source_dir} into ${output_dir}"

@@ -8,8 +8,10 @@
 #          llvm-symbolizer, for the fuzz target
 #   test   build and fuzz, and what the test suite needs: the test
 #          libraries, the HTML checker with its DTDs, man, the Debian
-#          packaging tools and, where Debian has it for this machine,
-#          Chromium for the browser test; also what no step is named
+#          packaging tools, Java (for the Nu HTML Checker) and npm (which
+#          scripts/test-tools.sh uses to put the checker and axe-core into
+#          the build tree) and, where Debian has it for this machine,
+#          Chromium for the browser tests; also what no step is named
 #   PACKAGE...  further packages that the caller needs
 #
 # apt-get and dpkg write their chatter to a log, which is shown only when
@@ -18,7 +20,8 @@ set -euo pipefail
 
 build=(flex g++ cmake ninja-build)
 fuzz=(clang libclang-rt-14-dev llvm)
-test=(libgtest-dev libgmock-dev python3-jsonschema opensp w3c-sgml-lib groff-base man-db dpkg-dev file)
+test=(libgtest-dev libgmock-dev python3-jsonschema opensp w3c-sgml-lib groff-base man-db dpkg-dev file
+  default-jre-headless)
 # Wanted but not required: without it the browser test reports itself skipped.
 test_optional=(chromium)
 
@@ -41,6 +44,9 @@ missing() {
 }
 
 mapfile -t need < <(missing "${required[@]}")
+# npm from Debian, unless an npm is on PATH already (one that came with
+# another build of Node.js, which Debian's npm would conflict with).
+if [ "$step" = test ] && ! command -v npm >/dev/null; then need+=(npm); fi
 mapfile -t want < <(missing "${optional[@]}")
 [ ${#need[@]} -gt 0 ] || [ ${#want[@]} -gt 0 ] || exit 0
 

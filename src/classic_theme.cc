@@ -3,6 +3,7 @@
 // pages, as HTML 4.01 Strict.
 #include "classic_theme.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "check.h"
@@ -58,7 +59,7 @@ class Renderer {
       out += kNavTags;
     }
     switch (page.kind) {
-      case PageKind::kTagIndex: emit_tag_list(&out, site_.model->all_tags); break;
+      case PageKind::kTagIndex: emit_tag_list(&out, site_.model->all_tags, site_.plan); break;
       case PageKind::kTag: tag_page(&out, page); break;
       case PageKind::kModule: module_page(&out, *page.library, *page.module); break;
       case PageKind::kLibrary: library_page(&out, *page.library); break;
@@ -81,8 +82,269 @@ class Renderer {
     *out += kFooterEnd;
   }
 
+  // Whether every entry of `node` is of the kivra form, whose texts are
+  // the authors' HTML.
+  static bool written_as_html(const DocNode& node) {
+    for (const auto& e : node.entries)
+      if (e->form != "kivra") return false;
+    return true;
+  }
+
   std::string object_docs(const DocNode& node) { return kivra_object_html(node, site_); }
   std::string page_docs(const DocNode& node) { return kivra_page_html(node, site_); }
+
+  // The whole text of an object, in full.
+  void emit_object_docs(std::string* out, const DocNode& node) {
+    if (written_as_html(node)) {
+      emit_docs(out, object_docs(node), DocsMode::full);
+      return;
+    }
+    for (const auto& e : node.entries) {
+      if (e->form == "kivra") {
+        emit_docs(out, kivra_entry_html(*e, site_), DocsMode::full);
+      } else {
+        emit_rendered_entry(out, *e);
+      }
+    }
+  }
+
+  // The summary of an object in the lists.
+  void emit_object_summary(std::string* out, const DocNode& node) {
+    if (written_as_html(node)) {
+      emit_docs(out, object_docs(node), DocsMode::summary);
+      return;
+    }
+    const DocEntry& first = *node.entries.front();
+    if (first.form == "kivra") {
+      emit_docs(out, kivra_entry_html(first, site_), DocsMode::summary);
+    } else {
+      emit_spans(out, first.summary);
+    }
+  }
+
+  // The text of the main, a library or a module page, in full.
+  void emit_page_docs(std::string* out, const DocNode& node) {
+    if (written_as_html(node)) {
+      emit_docs(out, page_docs(node), DocsMode::full);
+      return;
+    }
+    for (const auto& e : node.entries) {
+      if (e->form == "kivra") {
+        emit_docs(out, kivra_entry_html(*e, site_), DocsMode::full);
+        continue;
+      }
+      if (!e->title.empty()) {
+        *out += "<h2>";
+        emit_escaped(out, e->title);
+        *out += "</h2>\n";
+      }
+      emit_rendered_entry(out, *e);
+    }
+  }
+
+  void emit_page_summary(std::string* out, const DocNode& node) {
+    if (written_as_html(node)) {
+      emit_docs(out, page_docs(node), DocsMode::summary);
+      return;
+    }
+    const DocEntry& first = *node.entries.front();
+    if (first.form == "kivra") {
+      emit_docs(out, kivra_entry_html(first, site_), DocsMode::summary);
+    } else {
+      emit_escaped(out, first.title);
+    }
+  }
+
+  // The text of the rendered comment forms: escaped, with their own
+  // markup for code, emphasis, lists and references.
+  // Bytes from 0x80 up are written as character references, so that the
+  // pages, which name no character set, read the same everywhere: UTF-8
+  // as the characters it encodes, any other byte as U+FFFD.
+  static void emit_escaped(std::string* out, std::string_view text) {
+    while (!text.empty()) {
+      unsigned char c = static_cast<unsigned char>(text.front());
+      if (c >= 0x80) {
+        char32_t value = 0xFFFD;
+        size_t n = utf8_sequence(text, &value);
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#x%X;", unsigned(value));
+        *out += ref;
+        text.remove_prefix(n ? n : 1);
+        continue;
+      }
+      switch (c) {
+        case '&': *out += "&amp;"; break;
+        case '<': *out += "&lt;"; break;
+        case '>': *out += "&gt;"; break;
+        case '"': *out += "&quot;"; break;
+        case 0: break;
+        default:
+          // Control bytes are no SGML characters.
+          if (c < 0x20 && c != '\n' && c != '\t') break;
+          *out += char(c);
+      }
+      text.remove_prefix(1);
+    }
+  }
+
+  // The length of the UTF-8 sequence at the start of `s` and its value, or
+  // 0 when it is none (overlong, a surrogate, past U+10FFFF).
+  static size_t utf8_sequence(std::string_view s, char32_t* value) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(0);
+    size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || n > s.size()) return 0;
+    char32_t v = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t i = 1; i < n; ++i) {
+      if ((byte(i) & 0xC0) != 0x80) return 0;
+      v = (v << 6) | (byte(i) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kLeast[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *value = v;
+    return n;
+  }
+
+  // Only these links leave the pages; any other is shown as text.
+  static bool safe_url(std::string_view url) {
+    for (std::string_view scheme : {"http://", "https://", "ftp://", "mailto:"})
+      if (url.starts_with(scheme)) return true;
+    return false;
+  }
+
+  void emit_spans(std::string* out, const DocSpans& spans) {
+    for (const DocSpan& span : spans) {
+      switch (span.kind) {
+        case DocSpan::Kind::kText: emit_escaped(out, span.text); break;
+        case DocSpan::Kind::kCode:
+          *out += "<code>";
+          emit_escaped(out, span.text);
+          *out += "</code>";
+          break;
+        case DocSpan::Kind::kEmphasis:
+          *out += "<em>";
+          emit_escaped(out, span.text);
+          *out += "</em>";
+          break;
+        case DocSpan::Kind::kStrong:
+          *out += "<strong>";
+          emit_escaped(out, span.text);
+          *out += "</strong>";
+          break;
+        case DocSpan::Kind::kRef: {
+          auto found = site_.plan->items.find(span.target);
+          if (found == site_.plan->items.end()) {
+            *out += "<code>";
+            emit_escaped(out, span.text);
+            *out += "</code>";
+            break;
+          }
+          const PlacedObject& p = found->second;
+          *out += "<a href=\"";
+          emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
+          *out += '#';
+          emit_escaped(out, anchor_name(*p.object));
+          *out += "\"><code>";
+          emit_escaped(out, span.text);
+          *out += "</code></a>";
+          break;
+        }
+        case DocSpan::Kind::kLink:
+          if (!safe_url(span.target)) {
+            emit_escaped(out, span.text);
+            break;
+          }
+          *out += "<a href=\"";
+          emit_escaped(out, span.target);
+          *out += "\">";
+          emit_escaped(out, span.text);
+          *out += "</a>";
+          break;
+      }
+    }
+  }
+
+  void emit_blocks(std::string* out, const DocText& text) {
+    for (const DocBlock& b : text) {
+      switch (b.kind) {
+        case DocBlock::Kind::kParagraph:
+          *out += "<p>";
+          emit_spans(out, b.spans);
+          *out += "</p>\n";
+          break;
+        case DocBlock::Kind::kBulletList:
+        case DocBlock::Kind::kNumberedList: {
+          const bool numbered = b.kind == DocBlock::Kind::kNumberedList;
+          *out += numbered ? "<ol>" : "<ul>";
+          for (const DocSpans& item : b.items) {
+            *out += "<li>";
+            emit_spans(out, item);
+            *out += "</li>";
+          }
+          *out += numbered ? "</ol>\n" : "</ul>\n";
+          break;
+        }
+        case DocBlock::Kind::kCode:
+          *out += "<pre>";
+          emit_escaped(out, b.code);
+          *out += "</pre>\n";
+          break;
+      }
+    }
+  }
+
+  void emit_fields(std::string* out, std::string_view title, const std::vector<DocField>& fields) {
+    if (fields.empty()) return;
+    *out += "<h4>";
+    *out += title;
+    *out += "</h4>\n<dl>";
+    for (const DocField& f : fields) {
+      *out += "<dt><code>";
+      emit_escaped(out, f.name);
+      *out += "</code>";
+      if (!f.direction.empty()) {
+        *out += " [";
+        emit_escaped(out, f.direction);
+        *out += "]";
+      }
+      *out += "</dt><dd>";
+      emit_blocks(out, f.text);
+      *out += "</dd>";
+    }
+    *out += "</dl>\n";
+  }
+
+  // An entry of a rendered form: the declaration, the summary in bold, the
+  // description, the parameters or members, the named sections.
+  void emit_rendered_entry(std::string* out, const DocEntry& e) {
+    if (!e.decl.empty()) {
+      *out += "<pre>";
+      emit_escaped(out, e.decl);
+      *out += "</pre>\n";
+    }
+    if (!e.summary.empty()) {
+      *out += "<p><b>";
+      emit_spans(out, e.summary);
+      *out += "</b></p>\n";
+    }
+    emit_blocks(out, e.description);
+    emit_fields(out, "Parameters", e.params);
+    emit_fields(out, "Members", e.members);
+    for (const DocSection& section : e.sections) {
+      *out += "<h4>";
+      emit_escaped(out, section.title);
+      *out += "</h4>\n";
+      emit_blocks(out, section.text);
+    }
+    *out += "<p>(<a href=\"";
+    const std::string& path = e.pos.file;
+    emit_escaped(out, site_.source_href ? site_.source_href(path) : path);
+    *out += "\">";
+    emit_escaped(out, path);
+    *out += ":";
+    *out += std::to_string(e.pos.line);
+    *out += "</a>)</p>\n";
+  }
 
   // The anchor and name of `node`, then its docs in full.
   void emit_entry(std::string* out, const DocNode& node, const std::string& docs) {
@@ -99,6 +361,22 @@ class Renderer {
     emit_docs(out, docs, DocsMode::full);
   }
 
+  // An object's entry: as the kivra form writes it, or rendered.
+  void emit_object(std::string* out, const DocNode& node) {
+    if (written_as_html(node)) {
+      emit_entry(out, node, object_docs(node));
+      return;
+    }
+    if (!node.name.empty()) {
+      out->append("<a name=\"");
+      emit_escaped(out, anchor_name(node));
+      out->append("\"><code>");
+      emit_escaped(out, node.name);
+      out->append("</code></a>\n");
+    }
+    emit_object_docs(out, node);
+  }
+
   // A level-1 heading with anchor, `prefix` and name, then the page docs.
   void emit_title(std::string* out, const DocNode& node, std::string_view prefix) {
     if (!node.name.empty()) {
@@ -109,23 +387,22 @@ class Renderer {
       emit_string(out, node.name);
       out->append("</a></h1>");
     }
-    emit_docs(out, page_docs(node), DocsMode::full);
+    emit_page_docs(out, node);
   }
 
-  static void emit_module_file(std::string* out, const DocNode& library, const DocNode& module) {
-    if (!library.name.empty()) {
-      emit_string(out, library.name);
-      out->push_back('_');
-    }
-    emit_string(out, module.name);
-    out->append(".htm");
+  void emit_module_file(std::string* out, const DocNode& library, const DocNode& module) {
+    emit_string(out, site_.plan->module_file(library, module));
+  }
+
+  void emit_library_file(std::string* out, const DocNode& library) {
+    emit_string(out, site_.plan->library_file(library));
   }
 
   // The line that links to the library and module pages.
-  static void emit_backref(std::string* out, const DocNode& library, const DocNode& module) {
+  void emit_backref(std::string* out, const DocNode& library, const DocNode& module) {
     out->append("<p>(library <a href=\"");
-    emit_string(out, library.name);
-    out->append(".htm\">");
+    emit_library_file(out, library);
+    out->append("\">");
     emit_string(out, library.name);
     out->append("</a> : module <a href=\"");
     emit_module_file(out, library, module);
@@ -138,6 +415,18 @@ class Renderer {
   // anchor on the module page, then its summary line.
   void emit_object_entry(std::string* out, const DocNode& lib, const DocNode& mod,
                          const DocNode& obj) {
+    if (!written_as_html(obj)) {
+      out->append("<li><a href=\"");
+      emit_module_file(out, lib, mod);
+      out->push_back('#');
+      emit_escaped(out, anchor_name(obj));
+      out->append("\">");
+      emit_escaped(out, obj.name);
+      out->append("</a>\n");
+      emit_object_summary(out, obj);
+      out->append("</li>\n");
+      return;
+    }
     out->append("<li><a href=\"");
     emit_module_file(out, lib, mod);
     if (obj.name.front() != '#') out->push_back('#');
@@ -145,7 +434,7 @@ class Renderer {
     out->append("\">");
     emit_string(out, obj.name);
     out->append("</a>\n");
-    emit_docs(out, object_docs(obj), DocsMode::summary);
+    emit_object_summary(out, obj);
     out->append("</li>\n");
   }
 
@@ -162,7 +451,7 @@ class Renderer {
     out->append("\">");
     emit_string(out, node.name);
     out->append("</a> \n");
-    emit_docs(out, page_docs(node), DocsMode::summary);
+    emit_page_summary(out, node);
     out->append("</li>\n");
   }
 
@@ -174,7 +463,7 @@ class Renderer {
     *out += "</h1>";
     for (const PlacedObject& p : page.objects) {
       if (!p.object->tags.contains(kTopTag)) continue;
-      emit_docs(out, object_docs(*p.object), DocsMode::full);
+      emit_object_docs(out, *p.object);
       *out += "<br>";
       emit_backref(out, *p.library, *p.module);
       *out += "<p>\n";
@@ -183,7 +472,7 @@ class Renderer {
     for (const PlacedObject& p : page.objects) {
       if (p.object->tags.contains(kTopTag)) continue;
       *out += "<li>\n";
-      emit_entry(out, *p.object, object_docs(*p.object));
+      emit_object(out, *p.object);
       *out += "<br>";
       emit_backref(out, *p.library, *p.module);
       *out += "<p></li>\n";
@@ -195,8 +484,8 @@ class Renderer {
     emit_title(out, mod, "module: ");
     if (!lib.name.empty()) {
       *out += "<p>Part of the <a href=\"";
-      emit_string(out, lib.name);
-      *out += ".htm\">";
+      emit_library_file(out, lib);
+      *out += "\">";
       emit_string(out, lib.name);
       *out += "</a> library.";
     }
@@ -204,7 +493,7 @@ class Renderer {
     for (const auto& obj : mod.children) {
       if (obj->name.empty()) continue;
       *out += "<li>\n";
-      emit_entry(out, *obj, object_docs(*obj));
+      emit_object(out, *obj);
       *out += "<p></li>\n";
     }
     *out += "</ul>";
@@ -228,7 +517,11 @@ class Renderer {
 
   void main_page(std::string* out) {
     const RunModel& model = *site_.model;
-    emit_entry(out, model.root, page_docs(model.root));
+    if (written_as_html(model.root)) {
+      emit_entry(out, model.root, page_docs(model.root));
+    } else {
+      emit_page_docs(out, model.root);
+    }
 
     bool any_library = false;
     for (const auto& lib : model.root.children) any_library |= !lib->name.empty();
@@ -237,14 +530,13 @@ class Renderer {
       for (const auto& lib : model.root.children) {
         if (lib->name.empty()) continue;
         *out += "<li><a href=\"";
-        emit_string(out, lib->name);
-        *out += ".htm";
+        emit_library_file(out, *lib);
         emit_link_end(out, *lib);
       }
       *out += "</ul>";
     }
 
-    emit_tag_list(out, model.all_tags);
+    emit_tag_list(out, model.all_tags, site_.plan);
 
     *out += "<h2>modules:</h2><ul>";
     for (const auto& lib : model.root.children) {
@@ -314,12 +606,15 @@ void emit_docs(std::string* out, std::string_view docs, DocsMode mode) {
   out->append(rest.substr(newline));
 }
 
-void emit_tag_list(std::string* out, const TagList& all_tags) {
+void emit_tag_list(std::string* out, const TagList& all_tags, const SitePlan* plan) {
+  auto file = [plan](std::string_view tag) {
+    return plan ? plan->tag_file(tag) : std::string(tag) + ".htm";
+  };
   out->append("<h2>tags:</h2><ul>");
   for (const TagWord& kind : kind_tags()) {
     out->append("<li><a href=\"");
-    out->append(kind.name);
-    out->append(".htm\">");
+    out->append(file(kind.name));
+    out->append("\">");
     out->append(kind.name);
     out->append("</a> ");
     out->append(kind.description);
@@ -328,8 +623,8 @@ void emit_tag_list(std::string* out, const TagList& all_tags) {
   for (const std::string& tag : all_tags.names()) {
     if (!tag_is_listed(tag)) continue;
     out->append("<li><a href=\"");
-    out->append(tag);
-    out->append(".htm\">");
+    out->append(file(tag));
+    out->append("\">");
     out->append(tag);
     out->append("</a></li>");
   }

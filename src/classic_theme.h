@@ -26,5 +26,6 @@ void emit_string(std::string* out, std::string_view text);
 /// Appends a docs text in `mode`: a text that begins with "!" has a
 /// summary line, bold in full mode and alone in summary mode.
 void emit_docs(std::string* out, std::string_view docs, DocsMode mode);
-/// Appends the tag list that opens tags.htm and stands on kivra.htm.
-void emit_tag_list(std::string* out, const TagList& all_tags);
+/// Appends the tag list that opens tags.htm and stands on kivra.htm; the
+/// tag pages' file names come from `plan` when there is one.
+void emit_tag_list(std::string* out, const TagList& all_tags, const SitePlan* plan = nullptr);

@@ -44,7 +44,7 @@ class Pipeline : public WalkSink {
   std::optional<RunError> run(const std::string& root) {
     std::thread walker([this, &root] {
       try {
-        walk_tree(root, *this, options_.readers);
+        walk_tree(root, *this, options_.readers, options_.every_file);
       } catch (const std::bad_alloc&) {
         batch_.push_back({WalkStep::Kind::kStop, {}, {}, {}, {"kivra: out of memory\n", 1}});
       }

@@ -23,6 +23,8 @@ struct CollectOptions {
   /// The scanner to run, and the forms' readers it takes.
   const ScanRules* rules = nullptr;
   const CReaders* form_readers = nullptr;
+  /// Every .c and .h file is read, not only those of modules.
+  bool every_file = false;
   /// What takes the warnings about the sources, as the merge takes them;
   /// none when null.
   WarningReport* warnings = nullptr;

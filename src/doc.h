@@ -79,7 +79,7 @@ struct DocPart {
   /// The comment's text from its first byte past the opener's white space
   /// to its closer, without zero bytes.
   std::string text;
-  std::string member;
+  std::string member = {};
   unsigned line = 0;
 };
 

@@ -120,6 +120,17 @@ std::optional<RunError> warning_setup(const Options& options,
   return std::nullopt;
 }
 
+// The name of the documented directory, for the pages that show the
+// project's name: the last component of its real path.
+std::string project_name(const std::string& root) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(root, error);
+  if (error) real = std::filesystem::path(root).lexically_normal();
+  std::string name = real.filename().string();
+  if (name.empty() || name == ".") name = real.parent_path().filename().string();
+  return name.empty() ? "kivra" : name;
+}
+
 int fail(const RunError& error) {
   std::fputs(error.message.c_str(), stderr);
   return error.status;
@@ -140,6 +151,12 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   if (options.action == Options::Action::kVersion) {
     std::printf("kivra %s\nCopyright (C) 2026 the KIVRA developers\n", kFooterVersion);
     return 0;
+  }
+  std::unique_ptr<Theme> theme = make_theme(options.theme.value_or("classic"));
+  if (!theme) {
+    std::fprintf(stderr, "kivra: unknown theme '%s' (classic or modern)\nTry 'kivra --help'.\n",
+                 options.theme->c_str());
+    return 2;
   }
 
   // The chosen forms, each once, in the order given.
@@ -187,7 +204,10 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     collecting.rules = chosen.front()->rules;
   } else {
     collecting.rules = table.several;
-    for (const CommentForm* form : chosen) readers.readers.push_back(form->reader);
+    for (const CommentForm* form : chosen) {
+      readers.readers.push_back(form->reader);
+      collecting.every_file = collecting.every_file || form->every_file;
+    }
     collecting.form_readers = &readers;
   }
   WarningReport report(std::move(warning_settings), stderr);
@@ -201,13 +221,15 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.progress = options.quiet ? nullptr : stderr;
   site.store.mode = new_file_mode();
   site.store.report = &report;
+  // Where every file counts, no page replaces another.
+  site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
+  site.info.title = options.title ? *options.title : project_name(root);
   {
     // A page being stored when a signal ends the run leaves no temporary
     // file behind.
     PendingPageCleanup cleanup;
-    std::unique_ptr<Theme> theme = make_theme("classic");
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
   if (options.json) {

@@ -59,7 +59,7 @@ class KivraReader : public CommentReader {
     const FoundComment& c = file.comments[i];
     std::string_view tags;
     opener_tags(c.text, &tags);
-    std::string_view body = c.text.substr(3 + tags.size());
+    std::string_view body = std::string_view(c.text).substr(3 + tags.size());
     if (body.ends_with("*/")) body.remove_suffix(2);
     while (!body.empty() && is_white(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
     auto entry = std::make_shared<DocEntry>();

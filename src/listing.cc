@@ -79,7 +79,7 @@ Listing unopened() {
 
 }  // namespace
 
-Level read_level(const std::string& dir) {
+Level read_level(const std::string& dir, bool every_file) {
   OpenDir level(dir);
   if (level.fd() < 0) return unopened<Level>();
   Level out;
@@ -104,14 +104,19 @@ Level read_level(const std::string& dir) {
   };
   for (Entry& e : entries) {
     bool header = ends_with(e.name, ".h");
+    bool source = every_file && ends_with(e.name, ".c");
     // A regular file that is no header plays no part in the walk.
-    if (e.type == DT_REG && !header) continue;
+    if (e.type == DT_REG && !header && !source) continue;
     e.status = status_at(level.fd(), e.name.c_str());
     if (!e.status.ok) continue;
     if (header) {
       std::string base = e.name.substr(0, e.name.size() - 2);
       e.source = status_of(base + ".c");
       e.module_dir = status_of(base);
+    }
+    if (source) {
+      std::string base = e.name.substr(0, e.name.size() - 2);
+      e.has_header = status_of(base + ".h").ok;
     }
     if (e.status.dir) {
       e.has_module_header = status_of(e.name + ".h").ok;
@@ -150,8 +155,8 @@ bool reads_module_dir(const Entry& e) {
   return e.status.ok && ends_with(e.name, ".h") && e.module_dir.ok && e.module_dir.dir;
 }
 
-bool descends_into(const Entry& e, const std::vector<DirId>& walk_path) {
-  if (!e.status.ok || !e.status.dir || e.has_module_header) return false;
+bool descends_into(const Entry& e, const std::vector<DirId>& walk_path, bool every_file) {
+  if (!e.status.ok || !e.status.dir || (e.has_module_header && !every_file)) return false;
   // A link back to a directory on the way down would make the walk go
   // round for ever.
   for (const DirId& id : walk_path)

@@ -34,6 +34,8 @@ struct Entry {
   // For a directory D: whether D.h beside it or D/D.h can be read.
   bool has_module_header = false;
   bool has_library_header = false;
+  // For a source Y.c, when every file is read: whether Y.h is beside it.
+  bool has_header = false;
 };
 
 /// How reading a listing went.
@@ -66,8 +68,9 @@ struct ModuleDir {
   std::vector<std::string> sources;
 };
 
-/// Reads the level of the directory `dir`.
-Level read_level(const std::string& dir);
+/// Reads the level of the directory `dir`. With `every_file`, the .c
+/// files are entries the walk looks at too.
+Level read_level(const std::string& dir, bool every_file = false);
 
 /// Reads the module directory `dir`.
 ModuleDir read_module_dir(const std::string& dir);
@@ -78,8 +81,9 @@ bool reads_module_dir(const Entry& e);
 
 /// Whether the walk goes down into the entry `e` when it comes to it, with
 /// `walk_path` the directories on the way down to it (links back to one of
-/// them are passed over).
-bool descends_into(const Entry& e, const std::vector<DirId>& walk_path);
+/// them are passed over). Only with `every_file` does it go down into a
+/// module directory too.
+bool descends_into(const Entry& e, const std::vector<DirId>& walk_path, bool every_file = false);
 
 /// The longest path an entry of the walk may have: a path as long as this
 /// or longer stops the walk.

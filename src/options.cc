@@ -26,6 +26,12 @@ const char* const kUsageText =
     "      --json=FILE   also write every documented object and page text as\n"
     "                    JSON into FILE (- for standard output, instead of the\n"
     "                    banner)\n"
+    "  -t, --theme=NAME  write the pages in the theme NAME: classic (the default,\n"
+    "                    HTML 4.01 pages) or modern (HTML5 pages with light and\n"
+    "                    dark colours, an A-Z index and a search page; its own\n"
+    "                    files go into _kivra/)\n"
+    "      --title=TEXT  the project's name that the modern pages show (by\n"
+    "                    default the name of the documented directory)\n"
     "  -W CLASS, -Wno-CLASS  print, or don't print, the warnings of CLASS; -Wall\n"
     "                    every class, -Wnone none (classes: kivra(1))\n"
     "  -Werror           fail the run (status 1) when it printed a warning\n"
@@ -52,12 +58,13 @@ const char* const kUsageText =
 
 namespace {
 
-enum LongOnly { kVersion = 256, kJson, kComments, kBaseline };
+enum LongOnly { kVersion = 256, kJson, kComments, kTitle, kBaseline };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
     {"output", required_argument, nullptr, 'o'}, {"quiet", no_argument, nullptr, 'q'},
     {"jobs", required_argument, nullptr, 'j'},   {"json", required_argument, nullptr, kJson},
+    {"theme", required_argument, nullptr, 't'},  {"title", required_argument, nullptr, kTitle},
     {"comments", required_argument, nullptr, kComments},
     {"baseline", required_argument, nullptr, kBaseline},
     {nullptr, 0, nullptr, 0},
@@ -77,7 +84,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
   optind = 0;  // a fresh scan of the arguments
   opterr = 0;  // the messages are ours
   for (;;) {
-    int opt = getopt_long(argc, argv, ":ho:qj:W:", kLongOptions, nullptr);
+    int opt = getopt_long(argc, argv, ":ho:qj:t:W:", kLongOptions, nullptr);
     if (opt == -1) break;
     const char* arg = argv[optind - 1];
     bool is_long = std::strncmp(arg, "--", 2) == 0;
@@ -96,6 +103,12 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
         break;
       case kJson:
         options->json = optarg;
+        break;
+      case 't':
+        options->theme = optarg;
+        break;
+      case kTitle:
+        options->title = optarg;
         break;
       case kComments: {
         options->comments.clear();

@@ -22,6 +22,11 @@ struct Options {
   std::vector<std::string> comments;
   /// Where the model goes as JSON ("-": standard output); nowhere when unset.
   std::optional<std::string> json;
+  /// The theme of the pages ("classic", "modern"); classic when unset.
+  std::optional<std::string> theme;
+  /// The project's name on the pages of themes that show one; the name of
+  /// the documented directory when unset.
+  std::optional<std::string> title;
   /// The -W switches (what follows -W), in the order given.
   std::vector<std::string> warning_switches;
   /// -Werror.

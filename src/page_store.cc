@@ -94,6 +94,17 @@ void PageStore::warn(const char* cls, const std::string& line) {
   std::fputc('\n', settings_.warnings);
 }
 
+// Makes the directories that the file `name` (relative, "/"-separated)
+// lies in below `dir`, where missing: a theme's own files go into a
+// sub-directory. False when one can't be made.
+static bool make_parents(const std::string& dir, const std::string& name) {
+  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    std::string path = dir + "/" + name.substr(0, slash);
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
 std::optional<RunError> PageStore::store(const std::string& name, std::string_view text) {
   std::string dir = settings_.dir.empty() ? "." : settings_.dir;
   std::string temp = dir + "/.kivra-XXXXXX";
@@ -111,7 +122,7 @@ std::optional<RunError> PageStore::store(const std::string& name, std::string_vi
   std::optional<RunError> failure;
   if (error != 0) {
     failure = RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
-  } else if (rename(temp.c_str(), (dir + "/" + name).c_str()) != 0) {
+  } else if (!make_parents(dir, name) || rename(temp.c_str(), (dir + "/" + name).c_str()) != 0) {
     failure = KV_CHECK_FAILURE("kivra", "stream");
   }
   if (failure) unlink(temp.c_str());

@@ -40,7 +40,8 @@ struct ReadAhead::Node {
   size_t next_child = 0;  // the walk's own: where to look next
 };
 
-ReadAhead::ReadAhead(const std::string& root, unsigned readers) {
+ReadAhead::ReadAhead(const std::string& root, unsigned readers, bool every_file)
+    : every_file_(every_file) {
   root_ = std::make_shared<Node>(false, root, std::vector<uint32_t>{}, std::vector<DirId>{});
   queue_.push_back({root_->key, root_});
   for (unsigned i = 0; i < std::max(1u, readers); ++i) readers_.emplace_back([this] { work(); });
@@ -85,7 +86,7 @@ void ReadAhead::read(Node& node) {
     node.dir = read_module_dir(node.path);
     entries = node.dir.sources.size();
   } else {
-    node.level = read_level(node.path);
+    node.level = read_level(node.path, every_file_);
     const Level& level = node.level;
     entries = level.entries.size();
     std::vector<DirId> walk_path = node.walk_path;
@@ -105,7 +106,7 @@ void ReadAhead::read(Node& node) {
         children.emplace_back(
             slot, std::make_shared<Node>(true, path.substr(0, path.size() - 2), key_of(slot), std::vector<DirId>{}));
       }
-      if (descends_into(e, walk_path)) {
+      if (descends_into(e, walk_path, every_file_)) {
         uint32_t slot = uint32_t(2 * i + 1);
         children.emplace_back(slot, std::make_shared<Node>(false, std::move(path), key_of(slot), walk_path));
       }

@@ -24,7 +24,7 @@ class ReadAhead {
   struct Node;
 
   /// Starts `readers` threads (at least 1) that read from the level `root`.
-  ReadAhead(const std::string& root, unsigned readers);
+  ReadAhead(const std::string& root, unsigned readers, bool every_file = false);
   /// Stops the readers and waits for them.
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
@@ -63,5 +63,6 @@ class ReadAhead {
   std::shared_ptr<Node> root_;
   size_t held_ = 0;  // entries read and not yet taken by the walk
   bool stopping_ = false;
+  const bool every_file_;
   std::vector<std::thread> readers_;
 };

@@ -25,7 +25,7 @@ struct ScanEvent {
   /// kRunTag: the tag's name.
   std::string tag;
   std::shared_ptr<const DocEntry> entry;
-  DocWarning warning;
+  DocWarning warning = {};
 };
 
 /// The changes one file makes to the model, in the order the scan made them.

@@ -3,7 +3,7 @@
 
 std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
                                    const SiteOptions& options) {
-  const SitePlan plan = plan_site(model);
+  const SitePlan plan = plan_site(model, options.plan);
   SiteInfo info = options.info;
   info.model = &model;
   info.plan = &plan;

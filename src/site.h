@@ -8,10 +8,12 @@
 #include "model.h"
 #include "page_store.h"
 #include "run_error.h"
+#include "site_plan.h"
 #include "theme.h"
 
 struct SiteOptions {
   StoreSettings store;
+  PlanOptions plan;
   /// What the theme is told of the run; its model and plan are set here.
   SiteInfo info;
 };

@@ -59,9 +59,37 @@ class Planner {
 };
 
 PlannedPage page_of(PageKind kind, std::string name) {
-  PlannedPage page{kind, name + ".htm", std::move(name)};
+  PlannedPage page;
+  page.kind = kind;
+  page.file = name + ".htm";
+  page.name = std::move(name);
   return page;
 }
+
+// File names that no two pages share: a name that is taken gets a number.
+class UniqueNames {
+ public:
+  // Takes `file` ("name.htm") for a page that must keep it.
+  void reserve(const std::string& file) { taken_.insert(file); }
+
+  // A free file name for the page named `name`: "/" and other bytes a file
+  // name can't hold become "_", a name too long is cut, and a name taken
+  // gets "-2", "-3"... before its ".htm".
+  std::string take(std::string_view name) {
+    std::string stem;
+    for (char c : name) stem += c == '/' || c == '\0' ? '_' : c;
+    if (stem.empty() || stem == "." || stem == "..") stem = "_" + stem;
+    constexpr size_t kMostStem = 255 - 4 - 12;
+    if (stem.size() > kMostStem) stem.resize(kMostStem);
+    std::string file = stem + ".htm";
+    for (unsigned n = 2; taken_.count(file); ++n) file = stem + "-" + std::to_string(n) + ".htm";
+    taken_.insert(file);
+    return file;
+  }
+
+ private:
+  std::unordered_set<std::string> taken_;
+};
 
 }  // namespace
 
@@ -71,9 +99,36 @@ std::string clash_warning(const PlannedPage& page, const PlannedPage& earlier) {
          earlier.subject;
 }
 
-SitePlan plan_site(const RunModel& model) {
+std::string SitePlan::module_file(const DocNode& library, const DocNode& module) const {
+  if (auto found = node_files.find(&module); found != node_files.end()) return found->second;
+  return (library.name.empty() ? "" : library.name + "_") + module.name + ".htm";
+}
+
+std::string SitePlan::library_file(const DocNode& library) const {
+  if (auto found = node_files.find(&library); found != node_files.end()) return found->second;
+  return library.name + ".htm";
+}
+
+std::string SitePlan::tag_file(std::string_view tag) const {
+  if (auto found = tag_files.find(std::string(tag)); found != tag_files.end()) return found->second;
+  return std::string(tag) + ".htm";
+}
+
+SitePlan plan_site(const RunModel& model, const PlanOptions& options) {
   SitePlan plan;
   Planner planner(&plan);
+
+  // With unique pages, the pages that keep their names take them first:
+  // the index, the main page and the library pages; then the tag pages and
+  // the module pages get free names in writing order.
+  UniqueNames names;
+  const bool unique = options.unique_pages;
+  if (unique) {
+    names.reserve("tags.htm");
+    names.reserve("kivra.htm");
+    for (const auto& lib : model.root.children)
+      if (!lib->name.empty()) plan.node_files[lib.get()] = names.take(lib->name);
+  }
 
   planner.add(page_of(PageKind::kTagIndex, "tags"));
   auto by_tag = objects_by_tag(model);
@@ -84,6 +139,7 @@ SitePlan plan_site(const RunModel& model) {
       continue;
     }
     PlannedPage page = page_of(PageKind::kTag, tag);
+    if (unique) page.file = plan.tag_files[tag] = names.take(tag);
     if (auto found = by_tag.find(tag); found != by_tag.end()) page.objects = std::move(found->second);
     planner.add(std::move(page));
   }
@@ -91,11 +147,17 @@ SitePlan plan_site(const RunModel& model) {
   for (const auto& lib : model.root.children) {
     for (const auto& mod : lib->children) {
       if (!has_named_children(*mod)) continue;
-      PlannedPage page{PageKind::kModule, mod->name + ".htm", mod->name, lib.get(), mod.get()};
+      PlannedPage page = page_of(PageKind::kModule, mod->name);
+      page.library = lib.get();
+      page.module = mod.get();
       if (!lib->name.empty()) {
         page.file = lib->name + "_" + page.file;
         page.subject = mod->name + " (library " + lib->name + ")";
       }
+      if (unique) page.file = names.take((lib->name.empty() ? "" : lib->name + "_") + mod->name);
+      plan.node_files[mod.get()] = page.file;
+      for (const auto& obj : mod->children)
+        if (!obj->name.empty()) plan.items.try_emplace(obj->name, PlacedObject{lib.get(), mod.get(), obj.get()});
       planner.add(std::move(page));
     }
   }
@@ -104,6 +166,7 @@ SitePlan plan_site(const RunModel& model) {
     if (lib->name.empty()) continue;
     PlannedPage page = page_of(PageKind::kLibrary, lib->name);
     page.library = lib.get();
+    if (unique) page.file = plan.node_files[lib.get()];
     planner.add(std::move(page));
   }
 

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model.h"
@@ -23,7 +26,7 @@ inline constexpr size_t kNoPage = size_t(-1);
 
 /// One page of the site.
 struct PlannedPage {
-  PageKind kind;
+  PageKind kind = PageKind::kMain;
   /// The file name in the output directory: "io.htm", "lib_io.htm".
   std::string file;
   /// The page's name, as its title shows it: the tag, module or library
@@ -45,15 +48,35 @@ struct PlannedPage {
   std::string subject;
 };
 
-/// The pages of a run in the order they are written.
+/// The pages of a run in the order they are written, and the file name of
+/// each library, module and tag page, which links to them name.
 struct SitePlan {
   std::vector<PlannedPage> pages;
+  std::unordered_map<const DocNode*, std::string> node_files;
+  std::unordered_map<std::string, std::string> tag_files;
+  /// The named objects on module pages by name, the first of a name, for
+  /// the references of the rendered comment forms.
+  std::unordered_map<std::string_view, PlacedObject> items;
+
+  /// The page file of `module` of `library`: the planned one, or for a
+  /// module without a page the name it would have.
+  std::string module_file(const DocNode& library, const DocNode& module) const;
+  /// The page file of the named library `library`.
+  std::string library_file(const DocNode& library) const;
+  /// The page file of `tag`.
+  std::string tag_file(std::string_view tag) const;
+};
+
+struct PlanOptions {
+  /// No page replaces another: a page whose file name is taken gets a name
+  /// of its own, and module names, which may hold "/", become file names.
+  bool unique_pages = false;
 };
 
 /// Plans the pages of `model`: tags.htm, a page per tag that has one, a
 /// page per module with a named object, a page per named library, then
 /// kivra.htm.
-SitePlan plan_site(const RunModel& model);
+SitePlan plan_site(const RunModel& model, const PlanOptions& options = {});
 
 /// The warning printed when `page` replaces `earlier` (without newline).
 std::string clash_warning(const PlannedPage& page, const PlannedPage& earlier);

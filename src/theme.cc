@@ -2,10 +2,12 @@
 #include "theme.h"
 
 #include "classic_theme.h"
+#include "modern_theme.h"
 
 std::vector<ThemeFile> Theme::files(const SiteInfo&) const { return {}; }
 
 std::unique_ptr<Theme> make_theme(std::string_view name) {
   if (name == "classic") return std::make_unique<ClassicTheme>();
+  if (name == "modern") return std::make_unique<ModernTheme>();
   return nullptr;
 }

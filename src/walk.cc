@@ -28,12 +28,14 @@ using Node = std::shared_ptr<ReadAhead::Node>;
 
 class Walker {
  public:
-  Walker(WalkSink& sink, ReadAhead* ahead) : sink_(sink), ahead_(ahead) {}
+  Walker(WalkSink& sink, ReadAhead* ahead, bool every_file)
+      : sink_(sink), ahead_(ahead), every_file_(every_file) {}
 
   // Walks `dir`, read ahead as `node` (or null); false when the walk has
-  // stopped.
-  bool walk(const std::string& dir, const Node& node) {
-    Level level = node ? ahead_->take_level(*node) : read_level(dir);
+  // stopped. `module_dir` says that `dir` is a module directory, walked as
+  // a level when every file is read.
+  bool walk(const std::string& dir, const Node& node, bool module_dir = false) {
+    Level level = node ? ahead_->take_level(*node) : read_level(dir, every_file_);
     switch (level.outcome) {
       case ListingOutcome::kPassedOver:
         return true;
@@ -43,9 +45,15 @@ class Walker {
         break;
     }
     if (level.known) walk_path_.push_back(level.self);
-    bool going = walk_entries(dir, level.entries, node.get());
+    bool going = walk_entries(dir, level.entries, node.get(), module_dir);
     if (level.known) walk_path_.pop_back();
     return going;
+  }
+
+  // Starts the walk at `root`.
+  void start(const std::string& root, const Node& node) {
+    libdir_ = root;
+    walk(root, node);
   }
 
  private:
@@ -54,35 +62,69 @@ class Walker {
     return parent ? ahead_->child(*parent, index, module_dir) : nullptr;
   }
 
-  bool walk_entries(const std::string& dir, const std::vector<Entry>& entries, ReadAhead::Node* node) {
+  bool walk_entries(const std::string& dir, const std::vector<Entry>& entries, ReadAhead::Node* node,
+                    bool module_dir) {
     std::string path;
     for (size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       if (!build_path(&path, dir, e.name)) return false;
       if (!e.status.ok) continue;
       if (ends_with(e.name, ".h") && !walk_module(path, e, child(node, i, true))) return false;
-      if (!descends_into(e, walk_path_)) continue;
+      // When every file is read, a source with no header of its name is a
+      // module of its own, unless its directory is a module's, whose
+      // module took it.
+      if (every_file_ && ends_with(e.name, ".c") && !e.status.dir && !e.has_header && !module_dir &&
+          !walk_lone_source(path, e))
+        return false;
+      if (!descends_into(e, walk_path_, every_file_)) continue;
       // A directory beside a header of its name is that module's: only the
-      // module reads it (descends_into passes it over).
+      // module reads it (descends_into passes it over), unless every file
+      // is read.
       Node below = child(node, i, false);
-      if (e.has_library_header) {
+      if (e.has_library_header && !e.has_module_header) {
         std::string outer = std::move(libname_);
+        std::string outer_dir = std::move(libdir_);
         libname_ = e.name;
+        libdir_ = path;
         bool going = walk(path, below);
         libname_ = std::move(outer);
+        libdir_ = std::move(outer_dir);
         if (!going) return false;
-      } else if (!walk(path, below)) {
+      } else if (!walk(path, below, e.has_module_header)) {
         return false;
       }
     }
     return true;
   }
 
+  // The module of a header or lone source at `path`, named `base`: when
+  // every file is read, modules are named by their path below their
+  // library's directory, so that two of one name are two modules.
+  void name_module(const std::string& path, std::string_view base) {
+    if (!every_file_) {
+      modname_.assign(base);
+      return;
+    }
+    std::string_view below(path);
+    below.remove_prefix(std::min(below.size(), libdir_.size()));
+    while (below.starts_with('/')) below.remove_prefix(1);
+    size_t slash = below.rfind('/');
+    modname_.assign(slash == std::string_view::npos ? std::string_view() : below.substr(0, slash + 1));
+    modname_ += base;
+  }
+
+  // A source that no module holds, read as a module of its own.
+  bool walk_lone_source(const std::string& path, const Entry& source) {
+    if (!sink_.take({WalkStep::Kind::kModule, source.name, {}, {}, {}})) return false;
+    name_module(path, std::string_view(source.name).substr(0, source.name.size() - 2));
+    return take_file(path);
+  }
+
   // The files of the module whose header entry `header` has the path
   // `path`; `dir_node` is its module directory read ahead, or null.
   bool walk_module(std::string path, const Entry& header, const Node& dir_node) {
     if (!sink_.take({WalkStep::Kind::kModule, header.name, {}, {}, {}})) return false;
-    modname_.assign(header.name, 0, header.name.size() - 2);
+    name_module(path, std::string_view(header.name).substr(0, header.name.size() - 2));
     if (!take_file(path)) return false;
     path.back() = 'c';
     if (header.source.ok && !take_file(path)) return false;
@@ -137,7 +179,10 @@ class Walker {
 
   WalkSink& sink_;
   ReadAhead* ahead_;
+  const bool every_file_;
   std::string libname_;
+  // The directory of the innermost library, or the root.
+  std::string libdir_;
   std::string modname_;
   std::vector<DirId> walk_path_;
 };
@@ -152,11 +197,11 @@ std::string_view shown_path(std::string_view path) {
   return path;
 }
 
-void walk_tree(const std::string& root, WalkSink& sink, unsigned readers) {
+void walk_tree(const std::string& root, WalkSink& sink, unsigned readers, bool every_file) {
   if (readers == 0) {
-    Walker(sink, nullptr).walk(root, nullptr);
+    Walker(sink, nullptr, every_file).start(root, nullptr);
     return;
   }
-  ReadAhead ahead(root, readers);
-  Walker(sink, &ahead).walk(root, ahead.root());
+  ReadAhead ahead(root, readers, every_file);
+  Walker(sink, &ahead, every_file).start(root, ahead.root());
 }

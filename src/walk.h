@@ -42,4 +42,8 @@ std::string_view shown_path(std::string_view path);
 /// absolute path) depth-first and hands every step to `sink`. With
 /// `readers`, that many threads read the listings ahead of the walk; the
 /// steps are the same whatever their number, and 0 reads them in the walk.
-void walk_tree(const std::string& root, WalkSink& sink, unsigned readers = 0);
+/// With `every_file`, every .c and .h file counts: a source that no module
+/// holds is a module of its own, module directories are walked as levels
+/// too, and a module is named by its path below its library's directory.
+void walk_tree(const std::string& root, WalkSink& sink, unsigned readers = 0,
+               bool every_file = false);

@@ -57,6 +57,11 @@ TEST(CommandLine, ErrorsWriteNothing) {
       {{"-j", "-3"}, 2, "kivra: invalid number of jobs: '-3' (1 to 1024)\n" + usage},
       {{"-j2000"}, 2, "kivra: invalid number of jobs: '2000' (1 to 1024)\n" + usage},
       {{"src", "other"}, 2, "kivra: extra operand 'other'\n" + usage},
+      {{"--theme", "fancy", "src"}, 2, "kivra: unknown theme 'fancy' (classic or modern)\n" + usage},
+      {{"-t", "", "src"}, 2, "kivra: unknown theme '' (classic or modern)\n" + usage},
+      {{"-tModern", "src"}, 2, "kivra: unknown theme 'Modern' (classic or modern)\n" + usage},
+      {{"src", "--theme"}, 2, "kivra: option '--theme' requires an argument\n" + usage},
+      {{"src", "--title"}, 2, "kivra: option '--title' requires an argument\n" + usage},
       {{"missing"}, 1, "kivra: missing: No such file or directory\n"},
       {{"notes.txt"}, 1, "kivra: notes.txt: Not a directory\n"},
       {{"notes.txt/sub"}, 1, "kivra: notes.txt/sub: Not a directory\n"},
@@ -106,7 +111,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(r.err, "");
     EXPECT_THAT(r.out, StartsWith("Usage: kivra [OPTION]... [DIRECTORY]\n"));
     for (const char* option : {"-o, --output=DIR", "-q, --quiet", "-j, --jobs=N", "-h, --help",
-                               "--version", "SOURCE_DATE_EPOCH", "Exit status", "kivra(1)"})
+                               "-t, --theme=NAME", "--title=TEXT", "--version", "SOURCE_DATE_EPOCH", "Exit status", "kivra(1)"})
       EXPECT_THAT(r.out, HasSubstr(option));
     EXPECT_EQ(e2e::read_file(dir / "kivra.htm"), kEarlier);
   }
@@ -263,6 +268,68 @@ TEST(CommandLine, PageClashIsReported) {
             "kivra: warning: tags.htm written twice: the module page of tags replaces the tag "
             "index page of tags\n");
   EXPECT_THAT(e2e::read_file(dir / "tags.htm"), HasSubstr("module: tags"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a run with `args` writes into a fresh directory beside a tree with
+// a tag page "search", a module "_kivra" and a title of its own: every
+// file with its bytes, and what it prints.
+struct ThemeRun {
+  std::map<std::string, std::string> files;
+  e2e::Result result;
+};
+
+ThemeRun run_theme(const std::vector<std::string>& args) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"src/io.h", "/**search !Opens a file. */\nint io_open(void);\n"},
+                               {"src/_kivra.h", "/** !Clashes with no theme file. */\nint k(void);\n"},
+                               {"out/", ""}});
+  std::vector<std::string> all = args;
+  all.push_back("../src");
+  ThemeRun run;
+  run.result = e2e::run_kivra(all, dir / "out", e2e::with_env({"SOURCE_DATE_EPOCH=1000000000"}));
+  for (const std::string& name : entries_below(dir / "out"))
+    if (name.back() != '/') run.files[name] = e2e::read_file(dir / "out/" + name);
+  return run;
+}
+
+TEST(CommandLine, ThemeClassicIsTheDefaultByteForByte) {
+  const ThemeRun plain = run_theme({});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--theme", "classic"}, {"-tclassic"}, {"--title", "Ignored"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const ThemeRun themed = run_theme(args);
+    EXPECT_EQ(themed.result.status, 0);
+    EXPECT_EQ(themed.result.out, plain.result.out);
+    EXPECT_EQ(themed.result.err, plain.result.err);
+    EXPECT_EQ(themed.files, plain.files);
+  }
+}
+
+TEST(CommandLine, ThemeModernWritesThePagesOfTheSameNamesAndItsOwnDirectory) {
+  const ThemeRun plain = run_theme({});
+  const ThemeRun modern = run_theme({"-t", "modern", "--title", "Tiny <IO>"});
+  ASSERT_EQ(modern.result.status, 0) << modern.result.err;
+  EXPECT_EQ(modern.result.err, plain.result.err);
+  std::vector<std::string> pages, own;
+  for (const auto& [name, text] : modern.files) {
+    (name.starts_with("_kivra/") ? own : pages).push_back(name);
+    if (name.ends_with(".htm")) {
+      EXPECT_THAT(text, StartsWith("<!DOCTYPE html>\n")) << name;
+    }
+  }
+  std::vector<std::string> classic_pages;
+  for (const auto& [name, text] : plain.files) classic_pages.push_back(name);
+  EXPECT_EQ(pages, classic_pages);
+  EXPECT_EQ(own, (std::vector<std::string>{"_kivra/az.htm", "_kivra/kivra.css", "_kivra/kivra.js",
+                                           "_kivra/search-index.js", "_kivra/search.htm"}));
+  // The tag page "search" and the module "_kivra" keep their own files.
+  EXPECT_TRUE(modern.files.count("search.htm"));
+  EXPECT_TRUE(modern.files.count("_kivra.htm"));
+  EXPECT_THAT(modern.files.at("kivra.htm"), HasSubstr("<title>Tiny &lt;IO&gt;</title>"));
 }
 
 }  // namespace

@@ -217,6 +217,21 @@ inline Result run_kivra_unprivileged(const std::vector<std::string>& args,
 }
 #endif
 
+/// The full path of the program `name` found on PATH; empty when there is none.
+inline std::string find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
 /// The lines of `text`, each without its newline.
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -32,10 +32,13 @@ std::string fix_time(std::string page) {
   return page_expect::mask_footer_time(std::move(page), kFixedTime);
 }
 
+// Every file below `dir`, by its path relative to it (a theme's own
+// files lie in a sub-directory).
 std::set<std::string> files_in(const fs::path& dir) {
   std::set<std::string> names;
   if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
   return names;
 }
 
@@ -50,9 +53,12 @@ void write_file(const fs::path& path, const std::string& bytes) {
 // scripts/example.sh writes pages: from a directory beside the tree, which
 // is named by a relative path, so the source links read ../examples/...;
 // then compares every page and the standard error with the expected ones
-// of tests/golden/NAME and NAME.stderr.
+// of tests/golden/NAME and NAME.stderr. With `epoch`, SOURCE_DATE_EPOCH
+// fixes the footers and the pages are compared as they are; without it
+// the footer time is masked.
 void expect_golden(const std::string& name, const std::string& tree,
-                   const example_tree::Listings& listings, std::vector<std::string> args) {
+                   const example_tree::Listings& listings, std::vector<std::string> args,
+                   const std::string& epoch = "") {
   example_tree::ShmDir dir;
   if (dir.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
   const fs::path source = fs::path(KIVRA_SOURCE_DIR) / "examples" / tree;
@@ -63,8 +69,10 @@ void expect_golden(const std::string& name, const std::string& tree,
   fs::create_directory(pages);
   args.push_back(("../examples/" + tree));
   if (tree.empty()) args.back() = "../examples";
-  e2e::Result run = e2e::run_kivra(args, pages);
+  e2e::Result run = e2e::run_kivra(
+      args, pages, epoch.empty() ? e2e::RunSetting{} : e2e::with_env({"SOURCE_DATE_EPOCH=" + epoch}));
   ASSERT_EQ(run.status, 0) << run.err;
+  auto fixed = [&epoch](std::string page) { return epoch.empty() ? fix_time(std::move(page)) : page; };
 
   const fs::path expected_dir = kGolden / name;
   const fs::path expected_err = kGolden / (name + ".stderr");
@@ -72,9 +80,10 @@ void expect_golden(const std::string& name, const std::string& tree,
 
   if (const char* update = std::getenv("KIVRA_UPDATE_GOLDEN"); update && *update == '1') {
     fs::remove_all(expected_dir);
-    fs::create_directories(expected_dir);
-    for (const std::string& page : produced)
-      write_file(expected_dir / page, fix_time(e2e::read_file(pages / page)));
+    for (const std::string& page : produced) {
+      fs::create_directories((expected_dir / page).parent_path());
+      write_file(expected_dir / page, fixed(e2e::read_file(pages / page)));
+    }
     write_file(expected_err, run.err);
     GTEST_SKIP() << "expected pages written to " << expected_dir;
   }
@@ -85,12 +94,18 @@ void expect_golden(const std::string& name, const std::string& tree,
   EXPECT_EQ(run.err, want_err);
   for (const std::string& page : produced) {
     if (!fs::exists(expected_dir / page)) continue;
-    EXPECT_EQ(fix_time(e2e::read_file(pages / page)), e2e::read_file(expected_dir / page)) << page;
+    EXPECT_EQ(fixed(e2e::read_file(pages / page)), e2e::read_file(expected_dir / page)) << page;
   }
 }
 
 TEST(Golden, ExampleTreePages) {
   expect_golden("example", "", example_tree::kKivraExample, {});
+}
+
+// The modern theme's pages of the example, with its own files under
+// _kivra/.
+TEST(Golden, ExampleTreeModernPages) {
+  expect_golden("modern", "", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
 
 }  // namespace

@@ -25,20 +25,7 @@ namespace fs = std::filesystem;
 // parser needs no network, and names the SGML declaration of HTML 4.
 const char kCatalog[] = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
 
-// The full path of the program `name` found on PATH; empty when there is none.
-std::string find_on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
+using e2e::find_on_path;
 
 // The values of every attribute `attribute`="..." in `html`, in order. The
 // pages never escape a quote, so a value runs to the next double quote.

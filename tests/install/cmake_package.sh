@@ -23,6 +23,8 @@ kivra_add_docs(docs SOURCE_DIR src OUTPUT_DIR html)
 # Part of the default build, into an absolute directory.
 kivra_add_docs(docs_all SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/lib
                OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/lib-html ALL)
+# The modern theme, with a title of its own.
+kivra_add_docs(docs_modern SOURCE_DIR src OUTPUT_DIR modern-html THEME modern TITLE "Consumer IO")
 # Documentation faults fail these; the gate knows the warnings of known.txt.
 kivra_add_docs(docs_strict SOURCE_DIR kd OUTPUT_DIR kd-strict COMMENTS kernel-doc
                WARNINGS all no-return-missing WARNINGS_AS_ERRORS)
@@ -69,6 +71,12 @@ out=$(docs) || { echo "$out"; fail "building docs failed"; }
 link=$(grep -o 'href="[^"]*io\.h"' "$build/html/io.htm" | head -n 1 | sed 's/^href="//; s/"$//')
 [ -n "$link" ] || fail "html/io.htm has no source link"
 (cd "$build/html" && [ -f "$link" ]) || fail "the source link $link does not lead from html/ to io.h"
+
+out=$(cmake --build "$build" --target docs_modern 2>&1) || { echo "$out"; fail "building docs_modern failed"; }
+[ -f "$build/modern-html/io.htm" ] || fail "docs_modern wrote no module page modern-html/io.htm"
+[ -f "$build/modern-html/_kivra/search.htm" ] || fail "docs_modern wrote no search page"
+grep -q '<title>Consumer IO</title>' "$build/modern-html/kivra.htm" ||
+  fail "the modern main page does not show the TITLE: $(head -c 600 "$build/modern-html/kivra.htm")"
 
 # mtime FILE: its modification time, in nanoseconds.
 mtime() { stat -c %.9Y "$1"; }
@@ -134,5 +142,6 @@ bad_call 'kivra_add_docs(d OUTPUT_DIR html)' 'SOURCE_DIR <dir> is required'
 bad_call 'kivra_add_docs(d SOURCE_DIR src)' 'OUTPUT_DIR <dir> is required'
 bad_call 'kivra_add_docs(d SOURCE_DIR nowhere OUTPUT_DIR html)' 'is not a directory'
 bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html EXTRA)' 'unknown arguments: EXTRA'
+bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html THEME fancy)' 'THEME fancy: not a theme'
 bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html BASELINE none.txt)' 'none.txt does not exist'
 echo "the consumer project builds its pages with kivra_add_docs()"
