@@ -59,7 +59,11 @@ def main():
     later_pages = {(m["library"] + "_" if m["library"] else "") + m["name"] + ".htm"
                    for m in model["pages"]["modules"]}
     later_pages |= {lib["name"] + ".htm" for lib in model["pages"]["libraries"]}
-    for mod in model["pages"]["modules"]:
+    # With other comment forms every file counts and pages whose name is
+    # taken get names of their own, which the JSON does not give: the pages
+    # are compared in a run of the kivra form alone.
+    compare_pages = not any(o.startswith("--comments") for o in options)
+    for mod in model["pages"]["modules"] if compare_pages else []:
         file = (mod["library"] + "_" if mod["library"] else "") + mod["name"] + ".htm"
         named = [o for o in model["objects"]
                  if o["library"] == mod["library"] and o["module"] == mod["name"] and o["name"]]
@@ -67,7 +71,7 @@ def main():
         if shown != len(named):
             fail("%s shows %d entries, the JSON lists %d named objects" % (file, shown, len(named)))
         checked += 1
-    for tag in set(model["tags"]):
+    for tag in set(model["tags"]) if compare_pages else []:
         path = os.path.join(pages, tag + ".htm")
         if ("/" in tag or not os.path.exists(path) or tag in ("tags", "kivra")
                 or tag + ".htm" in later_pages):
@@ -80,7 +84,7 @@ def main():
             fail("%s shows %d objects, the JSON lists %d carrying the tag"
                  % (tag + ".htm", shown, len(carrying)))
         checked += 1
-    if checked == 0:
+    if checked == 0 and compare_pages:
         fail("no page was compared with the JSON")
 
     printed = [line for line in run.stderr.decode(errors="replace").splitlines()
