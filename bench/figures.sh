@@ -19,7 +19,7 @@
 #   QUICK=1          a short try: SCALE=16, RUNS=1, TIMEOUT=30
 #   TIMEOUT=s        time limit of one kivra run in seconds (default 120)
 #   ONLY=list        the figures to print, comma-separated, out of
-#                    tree,theme,objects,tags,distinct,blanks,kerneldoc (default all)
+#                    tree,theme,objects,tags,distinct,blanks,kerneldoc,warnings (default all)
 #
 # The theme figure: the modern theme (--theme modern) against the classic
 # pages, both with the default thread count, on TREE when it is given and
@@ -437,4 +437,52 @@ fi
 if [ -n "$tree" ] && wants kerneldoc; then
   echo
   bash "$top/bench/kerneldoc_figures.sh" "$kivra" "$tree"
+fi
+
+# ---------------------------------------------------------------------------
+# The cost of warnings: the kernel-doc form with every class on (-Wall,
+# standard error into a file) against none (-Wnone), on the tree or, without
+# one, on a generated tree of kernel-doc comments that each miss a
+# parameter's text.
+# ---------------------------------------------------------------------------
+warning_figures() {
+  local src what
+  if [ -n "$tree" ]; then
+    src=$tree what="tree $tree"
+  else
+    src=$work/kdoc what="generated tree of $(sized 4000) headers"
+    local i
+    mkdir -p "$src"
+    for ((i = 0; i < $(sized 4000); i++)); do
+      awk -v i="$i" 'BEGIN {
+        for (f = 0; f < 8; f++)
+          printf "/**\n * f%d_%d() - F.\n * @a: the a\n */\nint f%d_%d(int a, int b);\n\n", i, f, i, f
+      }' >"$src/m$i.h"
+    done
+  fi
+  local runs=$tree_runs all_w=() none_w=() r count
+  echo
+  echo "warnings: $what, kernel-doc form, $threads threads; medians of $runs runs, interleaved:"
+  for ((r = 0; r < runs; r++)); do
+    fresh_out
+    timed "$kivra" -q -o . --comments=kernel-doc -Wnone "$src"
+    [ "$run_status" = ok ] || { echo "  kivra -Wnone: $run_status"; return; }
+    none_w+=("$run_wall")
+    fresh_out
+    timed "$kivra" -q -o . --comments=kernel-doc -Wall "$src"
+    [ "$run_status" = ok ] || { echo "  kivra -Wall: $run_status"; return; }
+    all_w+=("$run_wall")
+    count=$(grep -c ': warning: ' "$work/err" || true)
+  done
+  local a n
+  a=$(median "${all_w[@]}") n=$(median "${none_w[@]}")
+  printf '  %-30s %10s %20s\n' "kivra -Wnone" "$(secs "$n")" "$(range "${none_w[@]}")"
+  printf '  %-30s %10s %20s   %7s x -Wnone   %d warning lines\n' "kivra -Wall" "$(secs "$a")" \
+    "$(range "${all_w[@]}")" "$(ratio "$a" "$n")" "$count"
+  echo "  goal: -Wall at most 1.10 x -Wnone"
+}
+
+# Part of the default set of figures, and of ONLY=...,warnings.
+if [ -z "${ONLY:-}" ] || wants warnings; then
+  warning_figures
 fi

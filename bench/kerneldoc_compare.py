@@ -294,7 +294,7 @@ def kerneldoc_class(msg, kinds):
             or msg.startswith("Cannot understand ") or msg.startswith("wrong kernel-doc identifier")):
         return "not-kernel-doc", ""
     if msg.startswith("cannot understand function prototype") or re.match(r"Cannot parse (struct or union|enum|typedef)!", msg):
-        return "no-declaration", ""
+        return "declaration-missing", ""
     m = re.match(r"No description found for return value of '(.*)'", msg)
     if m:
         return "return-missing", m.group(1)
@@ -310,7 +310,7 @@ OTHER_MESSAGES = ("Incorrect use of kernel-doc format", "bad line", "duplicate s
                   "suspicious ending line", "Variable macro arguments", "Unrecognized tracepoint format")
 
 
-NAMELESS = ("not-kernel-doc", "no-declaration")
+NAMELESS = ("not-kernel-doc", "declaration-missing")
 
 
 def kivra_name(cls, text):

@@ -1,5 +1,7 @@
 # kivra_add_docs(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> [ALL]
-#                [THEME classic|modern] [TITLE <text>])
+#                [THEME classic|modern] [TITLE <text>]
+#                [COMMENTS <form>...] [WARNINGS <switch>...]
+#                [WARNINGS_AS_ERRORS] [BASELINE <file>])
 #
 # Adds the custom target <target>, which writes the documentation pages of
 # the C tree SOURCE_DIR into OUTPUT_DIR with kivra::kivra. A relative
@@ -9,6 +11,16 @@
 # by default), TITLE the project's name that the modern pages show (kivra
 # --title; by default the name of SOURCE_DIR).
 #
+# COMMENTS names the comment forms to read (--comments), WARNINGS the
+# warning switches, each as it follows -W ("all", "no-return-missing").
+# With WARNINGS_AS_ERRORS (-Werror) a warning fails the target, so a build
+# fails on a documentation fault; BASELINE (--baseline, a relative path
+# from the current source directory) names a file of the known warnings,
+# which don't fail it; the target names SOURCE_DIR by its absolute path,
+# and so do the warnings, so make the baseline from the target's own
+# output. A failed run leaves the stamp as it was, so the next
+# build runs kivra again.
+#
 # The pages are written again when a .h or .c file below SOURCE_DIR changes,
 # or when one is added or removed: the files are found with a
 # CONFIGURE_DEPENDS glob, whose list is kept in a file of the build tree so
@@ -16,7 +28,8 @@
 # tree records the last run.
 
 function(kivra_add_docs target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL" "SOURCE_DIR;OUTPUT_DIR;THEME;TITLE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALL;WARNINGS_AS_ERRORS" "SOURCE_DIR;OUTPUT_DIR;THEME;TITLE;BASELINE"
+                        "COMMENTS;WARNINGS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kivra_add_docs: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -69,14 +82,35 @@ function(kivra_add_docs target)
   if(DEFINED arg_TITLE)
     list(APPEND theme_args --title "${arg_TITLE}")
   endif()
+  set(options)
+  set(option_depends)
+  if(arg_COMMENTS)
+    string(JOIN "," forms ${arg_COMMENTS})
+    list(APPEND options "--comments=${forms}")
+  endif()
+  foreach(switch IN LISTS arg_WARNINGS)
+    list(APPEND options "-W${switch}")
+  endforeach()
+  if(arg_WARNINGS_AS_ERRORS)
+    list(APPEND options -Werror)
+  endif()
+  if(arg_BASELINE)
+    cmake_path(ABSOLUTE_PATH arg_BASELINE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+               NORMALIZE OUTPUT_VARIABLE baseline)
+    if(NOT EXISTS "${baseline}")
+      message(FATAL_ERROR "kivra_add_docs: BASELINE ${baseline} does not exist")
+    endif()
+    list(APPEND options "--baseline=${baseline}")
+    list(APPEND option_depends "${baseline}")
+  endif()
 
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.kivra-stamp")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${byproducts}
-    COMMAND kivra::kivra -q ${theme_args} -o "${output_dir}" "${source_dir}"
+    COMMAND kivra::kivra -q ${theme_args} ${options} -o "${output_dir}" "${source_dir}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${sources} "${list_file}" kivra::kivra
+    DEPENDS ${sources} "${list_file}" ${option_depends} kivra::kivra
     COMMENT "kivra: writing the pages of ${source_dir} into ${output_dir}"
     VERBATIM)
   set(all)

@@ -178,13 +178,10 @@ class Pipeline : public WalkSink {
   }
 
   // The warnings of a file's record, in its order.
-  void print_warnings(const FileRecord& record) {
+  void report_warnings(const FileRecord& record) {
     if (!options_.warnings) return;
-    for (const ScanEvent& e : record) {
-      if (e.kind != ScanEvent::Kind::kWarning) continue;
-      if (options_.show && !options_.show(e.warning)) continue;
-      std::fputs(warning_line(e.warning).c_str(), options_.warnings);
-    }
+    for (const ScanEvent& e : record)
+      if (e.kind == ScanEvent::Kind::kWarning) options_.warnings->source(e.warning);
   }
 
   void show_file_line(const Slot& s) {
@@ -209,7 +206,7 @@ class Pipeline : public WalkSink {
           *failure = std::move(s.result.failure);
         } else {
           file_record(model_, s.step.libname, s.step.modname, s.result.record);
-          print_warnings(s.result.record);
+          report_warnings(s.result.record);
           s.result.record.clear();
         }
         break;

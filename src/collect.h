@@ -10,6 +10,7 @@
 #include "model.h"
 #include "run_error.h"
 #include "scanner.h"
+#include "warnings.h"
 
 struct CollectOptions {
   /// Worker threads that scan files; at least 1.
@@ -24,10 +25,9 @@ struct CollectOptions {
   const CReaders* form_readers = nullptr;
   /// Every .c and .h file is read, not only those of modules.
   bool every_file = false;
-  /// Where the warnings about the sources go, as the merge takes them;
-  /// none when null. `show` picks the ones printed (all when empty).
-  std::FILE* warnings = nullptr;
-  std::function<bool(const DocWarning&)> show;
+  /// What takes the warnings about the sources, as the merge takes them;
+  /// none when null.
+  WarningReport* warnings = nullptr;
 };
 
 /// Walks the tree from `root`, scans its module files and files what they

@@ -22,6 +22,7 @@
 #include "product.h"
 #include "site.h"
 #include "source_links.h"
+#include "warnings.h"
 
 namespace {
 
@@ -98,6 +99,27 @@ std::optional<RunError> make_output_dir(const std::string& dir) {
   return std::nullopt;
 }
 
+// What the run prints of its warnings: the classes of the chosen forms
+// and the -W switches, the layout, the baseline.
+std::optional<RunError> warning_setup(const Options& options,
+                                      const std::vector<const CommentForm*>& chosen,
+                                      const FormTable& table, WarningSettings* settings) {
+  std::vector<std::string> forms;
+  bool other_form = false;
+  for (const CommentForm* form : chosen) {
+    forms.emplace_back(form->name);
+    other_form = other_form || form != &table.forms.front();
+  }
+  settings->enabled = enabled_warning_classes(forms, options.warning_switches);
+  settings->classed = other_form || !options.warning_switches.empty() || options.baseline;
+  settings->as_errors = options.warnings_as_errors;
+  if (options.baseline) {
+    settings->baseline.emplace();
+    if (auto error = Baseline::read(*options.baseline, &*settings->baseline)) return error;
+  }
+  return std::nullopt;
+}
+
 // The name of the documented directory, for the pages that show the
 // project's name: the last component of its real path.
 std::string project_name(const std::string& root) {
@@ -153,6 +175,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   }
 
   // Nothing is written before these checks pass.
+  WarningSettings warning_settings;
+  if (auto error = warning_setup(options, chosen, table, &warning_settings)) return fail(*error);
   std::string root;
   if (auto error = root_path(options, &root)) return fail(*error);
   std::optional<std::time_t> when;
@@ -186,9 +210,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     }
     collecting.form_readers = &readers;
   }
-  collecting.warnings = stderr;
-  // A missing Return: section is reported only when asked.
-  collecting.show = [](const DocWarning& w) { return w.cls != "return-missing"; };
+  WarningReport report(std::move(warning_settings), stderr);
+  collecting.warnings = &report;
 
   RunModel model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);
@@ -197,6 +220,7 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.dir = options.output.value_or("");
   site.store.progress = options.quiet ? nullptr : stderr;
   site.store.mode = new_file_mode();
+  site.store.report = &report;
   // Where every file counts, no page replaces another.
   site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
@@ -208,7 +232,10 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     PendingPageCleanup cleanup;
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
-  if (options.json)
-    if (auto error = write_json(model, *options.json)) return fail(*error);
-  return 0;
+  if (options.json) {
+    // The plain layout's model keeps the shape it always had.
+    const auto* warnings = report.classed() ? &report.reported() : nullptr;
+    if (auto error = write_json(model, *options.json, warnings)) return fail(*error);
+  }
+  return report.finish();
 }

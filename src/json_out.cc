@@ -221,7 +221,7 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
 
 }  // namespace
 
-std::string model_json(const RunModel& model) {
+std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
   Json j;
   j.open('{');
   j.field("generator", std::string_view("kivra"));
@@ -263,13 +263,31 @@ std::string model_json(const RunModel& model) {
   j.open('[');
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
+  if (warnings) {
+    j.key("warnings");
+    j.open('[');
+    for (const ReportedWarning& r : *warnings) {
+      j.open('{');
+      // A warning of the run has no place in the sources.
+      if (!r.warning.pos.file.empty()) {
+        j.field("file", r.warning.pos.file);
+        j.field("line", r.warning.pos.line);
+      }
+      j.field("class", r.warning.cls);
+      j.field("text", r.warning.text);
+      j.field("known", r.known);
+      j.close('}');
+    }
+    j.close(']');
+  }
   j.close('}');
   j.text += '\n';
   return j.text;
 }
 
-std::optional<RunError> write_json(const RunModel& model, const std::string& path) {
-  const std::string text = model_json(model);
+std::optional<RunError> write_json(const RunModel& model, const std::string& path,
+                                   const std::vector<ReportedWarning>* warnings) {
+  const std::string text = model_json(model, warnings);
   const bool to_stdout = path == "-";
   std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
   if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};

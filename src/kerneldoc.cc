@@ -724,7 +724,7 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   const std::string shown = shown_kind(doc.kind) + doc.name;
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
     if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
-    out.push_back({at, "no-declaration",
+    out.push_back({at, "declaration-missing",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
   }

@@ -92,8 +92,3 @@ void file_record(RunModel* model, std::string_view libname, std::string_view mod
     }
   }
 }
-
-std::string warning_line(const DocWarning& w) {
-  return w.pos.file + ":" + std::to_string(w.pos.line) + ": warning: " + w.text + " [-W" + w.cls +
-         "]\n";
-}

@@ -19,10 +19,6 @@ struct RunModel {
   std::vector<DocWarning> warnings;
 };
 
-/// A warning as the run prints it: "FILE:LINE: warning: TEXT [-WCLASS]"
-/// and a newline.
-std::string warning_line(const DocWarning& warning);
-
 /// The library node named `libname`.
 DocNode* library_node(RunModel* model, std::string_view libname);
 /// The module node `modname` of library `libname`.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "warnings.h"
+
 const char* const kUsageText =
     "Usage: kivra [OPTION]... [DIRECTORY]\n"
     "Writes cross-linked HTML pages from the documentation comments of the C\n"
@@ -30,6 +32,11 @@ const char* const kUsageText =
     "                    files go into _kivra/)\n"
     "      --title=TEXT  the project's name that the modern pages show (by\n"
     "                    default the name of the documented directory)\n"
+    "  -W CLASS, -Wno-CLASS  print, or don't print, the warnings of CLASS; -Wall\n"
+    "                    every class, -Wnone none (classes: kivra(1))\n"
+    "  -Werror           fail the run (status 1) when it printed a warning\n"
+    "      --baseline=FILE  don't print the warnings that FILE lists (a standard\n"
+    "                    error of an earlier run), whatever their line numbers\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -51,7 +58,7 @@ const char* const kUsageText =
 
 namespace {
 
-enum LongOnly { kVersion = 256, kJson, kComments, kTitle };
+enum LongOnly { kVersion = 256, kJson, kComments, kTitle, kBaseline };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
@@ -59,6 +66,7 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},   {"json", required_argument, nullptr, kJson},
     {"theme", required_argument, nullptr, 't'},  {"title", required_argument, nullptr, kTitle},
     {"comments", required_argument, nullptr, kComments},
+    {"baseline", required_argument, nullptr, kBaseline},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -76,7 +84,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
   optind = 0;  // a fresh scan of the arguments
   opterr = 0;  // the messages are ours
   for (;;) {
-    int opt = getopt_long(argc, argv, ":ho:qj:t:", kLongOptions, nullptr);
+    int opt = getopt_long(argc, argv, ":ho:qj:t:W:", kLongOptions, nullptr);
     if (opt == -1) break;
     const char* arg = argv[optind - 1];
     bool is_long = std::strncmp(arg, "--", 2) == 0;
@@ -113,6 +121,16 @@ std::optional<std::string> parse_options(int argc, char** argv, Options* options
         }
         break;
       }
+      case 'W': {
+        std::string name = optarg;
+        if (!is_warning_switch(name)) return "invalid warning option: '-W" + name + "'";
+        if (name == "error" || name == "no-error") options->warnings_as_errors = name == "error";
+        options->warning_switches.push_back(std::move(name));
+        break;
+      }
+      case kBaseline:
+        options->baseline = optarg;
+        break;
       case 'j': {
         char* end = nullptr;
         errno = 0;

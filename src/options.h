@@ -27,6 +27,12 @@ struct Options {
   /// The project's name on the pages of themes that show one; the name of
   /// the documented directory when unset.
   std::optional<std::string> title;
+  /// The -W switches (what follows -W), in the order given.
+  std::vector<std::string> warning_switches;
+  /// -Werror.
+  bool warnings_as_errors = false;
+  /// --baseline: the warnings of an earlier run.
+  std::optional<std::string> baseline;
 };
 
 /// Most worker threads that -j accepts.

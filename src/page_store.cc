@@ -79,16 +79,19 @@ PendingPageCleanup::~PendingPageCleanup() {
 
 void PageStore::announce(const SitePlan& plan, size_t index) {
   const PlannedPage& page = plan.pages[index];
-  for (const std::string& line : page.warnings_before) {
-    std::fputs(line.c_str(), settings_.warnings);
-    std::fputc('\n', settings_.warnings);
-  }
+  // The plan warns before a page of the tags that get none.
+  for (const std::string& line : page.warnings_before) warn("tag-file", line);
   if (settings_.progress) std::fprintf(settings_.progress, "Writing: %s\n", page.file.c_str());
-  if (page.replaces != kNoPage) {
-    std::string line = clash_warning(page, plan.pages[page.replaces]);
-    std::fputs(line.c_str(), settings_.warnings);
-    std::fputc('\n', settings_.warnings);
+  if (page.replaces != kNoPage) warn("page-clash", clash_warning(page, plan.pages[page.replaces]));
+}
+
+void PageStore::warn(const char* cls, const std::string& line) {
+  if (settings_.report) {
+    settings_.report->run(cls, line);
+    return;
   }
+  std::fputs(line.c_str(), settings_.warnings);
+  std::fputc('\n', settings_.warnings);
 }
 
 // Makes the directories that the file `name` (relative, "/"-separated)

@@ -11,6 +11,7 @@
 
 #include "run_error.h"
 #include "site_plan.h"
+#include "warnings.h"
 
 struct StoreSettings {
   /// The directory the pages go into; the current directory when empty.
@@ -19,6 +20,8 @@ struct StoreSettings {
   std::FILE* progress = stderr;
   /// Where warnings go.
   std::FILE* warnings = stderr;
+  /// When set, what takes the warnings instead, by their classes.
+  WarningReport* report = nullptr;
   /// The permission bits of a new page: 0666 less the umask.
   unsigned mode = 0644;
 };
@@ -36,6 +39,8 @@ class PageStore {
   std::optional<RunError> store(const std::string& name, std::string_view text);
 
  private:
+  void warn(const char* cls, const std::string& line);
+
   StoreSettings settings_;
 };
 

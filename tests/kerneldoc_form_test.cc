@@ -154,7 +154,7 @@ const Case kCases[] = {
      {"W 4 name-mismatch", "function foo @1 (Do foo.)"}},
     {"NoDeclaration",
      "/**\n * foo() - Do foo.\n */\n",
-     {"W 4 no-declaration", "function foo @1 (Do foo.)"}},
+     {"W 4 declaration-missing", "function foo @1 (Do foo.)"}},
     {"NotKernelDoc",
      "/**\n * Just a comment.\n */\nint x;\n/** Shares its line: plain. */\nint y;\n",
      {"W 2 not-kernel-doc"}},
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KernelDocForm, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The run prints the warnings in walk order (a module's header before its
-// source), in the one form, with their class; a missing Return: section
-// is not among them unless asked for.
+// source), in the one form, with their class, and their count at the end;
+// a missing Return: section is not among them unless asked for.
 TEST(KernelDocRun, PrintsTheWarningsInWalkOrder) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(),
@@ -189,6 +189,7 @@ TEST(KernelDocRun, PrintsTheWarningsInWalkOrder) {
                 " does [-Wnot-kernel-doc]",
                 "a.c:5: warning: kernel-doc comment for 'a_impl' is followed by the declaration of 'a_other'"
                 " [-Wname-mismatch]",
+                "kivra: 4 warnings",
             }));
   EXPECT_EQ(r.out, "");
 }

@@ -301,9 +301,9 @@ TEST(KernelDoc, WarnsAgainstTheDeclaration) {
        "40 param-missing parameter 'b' of 'foo' is not described\n"
        "40 name-mismatch kernel-doc comment for 'bar' is followed by the declaration of 'foo'\n"},
       {"no declaration", "/**\n * foo() - x\n */", none, false,
-       "13 no-declaration no declaration of the function 'foo' follows its kernel-doc comment\n"},
+       "13 declaration-missing no declaration of the function 'foo' follows its kernel-doc comment\n"},
       {"a struct comment before a function", "/**\n * struct foo - x\n */", fn, false,
-       "40 no-declaration no declaration of the struct 'struct foo' follows its kernel-doc comment\n"},
+       "40 declaration-missing no declaration of the struct 'struct foo' follows its kernel-doc comment\n"},
       {"struct members; nested ones need no text; no excess check", "/**\n * struct s - x\n * @m: m\n * @zz: z\n */",
        st, false, "40 member-missing member 'n' of 'struct s' is not described\n"},
       {"enum values missing and in excess", "/**\n * enum e - x\n * @E_A: a\n * @E_C: c\n */", en, false,

@@ -3,7 +3,9 @@
 # and kivra_add_docs(), configured against the prefix of release_install.sh.
 # Checks that the docs targets write the pages, that a build without a
 # change runs nothing, that a changed, added or removed source file writes
-# them again, and that wrong calls of kivra_add_docs() stop the configure.
+# them again, that WARNINGS_AS_ERRORS fails a build on a warning that the
+# BASELINE does not hold, and that wrong calls of kivra_add_docs() stop the
+# configure.
 # usage: cmake_package.sh PREFIX WORK
 set -euo pipefail
 prefix=$1 work=$2
@@ -11,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
 project=$work/consumer
-mkdir -p "$project/src/io" "$project/lib/net"
+mkdir -p "$project/src/io" "$project/lib/net" "$project/kd"
 cat >"$project/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(consumer LANGUAGES NONE)
@@ -23,7 +25,22 @@ kivra_add_docs(docs_all SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/lib
                OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/lib-html ALL)
 # The modern theme, with a title of its own.
 kivra_add_docs(docs_modern SOURCE_DIR src OUTPUT_DIR modern-html THEME modern TITLE "Consumer IO")
+# Documentation faults fail these; the gate knows the warnings of known.txt.
+kivra_add_docs(docs_strict SOURCE_DIR kd OUTPUT_DIR kd-strict COMMENTS kernel-doc
+               WARNINGS all no-return-missing WARNINGS_AS_ERRORS)
+kivra_add_docs(docs_gate SOURCE_DIR kd OUTPUT_DIR kd-gate COMMENTS kernel-doc
+               WARNINGS_AS_ERRORS BASELINE known.txt)
 CMAKE
+cat >"$project/kd/kd.h" <<'C'
+/**
+ * kd_open() - Opens a file.
+ * @name: its name
+ */
+int kd_open(const char *name, int flags);
+C
+# The target names its tree by its absolute path, and so do its warnings.
+echo "$project/kd/kd.h:5: warning: parameter 'flags' of 'kd_open' is not described [-Wparam-missing]" \
+  >"$project/known.txt"
 cat >"$project/src/io.h" <<'C'
 /**module !Reading files. */
 
@@ -93,6 +110,21 @@ grep -q 'io_seek' "$build/html/io.htm" && fail "the page still shows io_seek of 
 out=$(docs)
 grep -q 'kivra: writing the pages' <<<"$out" && fail "a second build without a change ran kivra again: $out"
 
+# A warning fails the strict target and writes no stamp, so the next build
+# fails again; the gate knows it, until a new one comes.
+out=$(cmake --build "$build" --target docs_strict 2>&1) && fail "docs_strict passed with a warning: $out"
+grep -qF "kd.h:5: warning: parameter 'flags' of 'kd_open' is not described [-Wparam-missing]" <<<"$out" ||
+  fail "the failed docs_strict build does not show the warning: $out"
+grep -qF 'kivra: 1 warning treated as errors' <<<"$out" || fail "docs_strict does not sum up: $out"
+[ -f "$build/kd-strict/kd.htm" ] || fail "docs_strict failed but wrote no pages"
+cmake --build "$build" --target docs_strict >/dev/null 2>&1 && fail "docs_strict passed when built again"
+out=$(cmake --build "$build" --target docs_gate 2>&1) || { echo "$out"; fail "docs_gate failed on a known warning"; }
+grep -q ': warning: ' <<<"$out" && fail "docs_gate printed a known warning: $out"
+sed -i 's/^int kd_open.*/int kd_open(const char *name, int flags, int mode);/' "$project/kd/kd.h"
+out=$(cmake --build "$build" --target docs_gate 2>&1) && fail "docs_gate passed with a new warning: $out"
+grep -qF "parameter 'mode' of 'kd_open' is not described" <<<"$out" || fail "docs_gate does not show the new warning: $out"
+grep -qF "parameter 'flags'" <<<"$out" && fail "docs_gate shows the known warning: $out"
+
 # Wrong calls stop the configure with a message that names the fault.
 bad_call() {  # bad_call CALL MESSAGE
   local dir=$work/bad
@@ -111,4 +143,5 @@ bad_call 'kivra_add_docs(d SOURCE_DIR src)' 'OUTPUT_DIR <dir> is required'
 bad_call 'kivra_add_docs(d SOURCE_DIR nowhere OUTPUT_DIR html)' 'is not a directory'
 bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html EXTRA)' 'unknown arguments: EXTRA'
 bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html THEME fancy)' 'THEME fancy: not a theme'
+bad_call 'kivra_add_docs(d SOURCE_DIR src OUTPUT_DIR html BASELINE none.txt)' 'none.txt does not exist'
 echo "the consumer project builds its pages with kivra_add_docs()"
