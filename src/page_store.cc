@@ -27,6 +27,13 @@ struct PendingTemp {
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 PendingTemp pending[kDraftSlots];
+// The directories of temporary files, removed by the handler once the
+// files in them are.
+struct PendingDir {
+  std::atomic<int> state{kFree};
+  char path[4096];
+};
+PendingDir pending_dirs[kDraftSlots];
 // Set by the handler: no thread starts to create a temporary file after it.
 std::atomic<int> stopping{0};
 // The slot of PageStore::store, on the thread that takes the signals.
@@ -41,6 +48,8 @@ extern "C" void remove_pending_temps(int sig) {
     }
     if (state == kExists) unlink(slot.path);
   }
+  for (PendingDir& dir : pending_dirs)
+    if (dir.state.load() == kExists) rmdir(dir.path);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -160,7 +169,8 @@ namespace {
 // Makes a temporary file of our own in `dir` for `slot`: ".kivra-PID-SLOT",
 // or with "-N" after it when that name is taken. The descriptor or -1.
 int make_temp(const std::string& dir, size_t slot, unsigned mode, bool creating, std::string* temp) {
-  const std::string stem = dir + "/.kivra-" + std::to_string(getpid()) + "-" + std::to_string(slot);
+  static const std::string pid = std::to_string(getpid());
+  const std::string stem = dir + "/.kivra-" + pid + "-" + std::to_string(slot);
   *temp = stem;
   for (unsigned n = 2; n < 100; ++n) {
     int fd = create_noted(slot, *temp, mode, creating);
@@ -172,10 +182,27 @@ int make_temp(const std::string& dir, size_t slot, unsigned mode, bool creating,
 
 }  // namespace
 
+std::string PageStore::open_workspace(size_t index) const {
+  KV_CHECK("kivra", index < kDraftSlots);
+  std::string path = dir_ + "/.kivra-" + std::to_string(getpid()) + "-w" + std::to_string(index);
+  PendingDir& noted = pending_dirs[index];
+  if (path.size() >= sizeof noted.path || mkdir(path.c_str(), 0700) != 0) return "";
+  std::memcpy(noted.path, path.c_str(), path.size() + 1);
+  noted.state.store(kExists);
+  return path;
+}
+
+void PageStore::close_workspace(size_t index, const std::string& path) const {
+  if (path.empty()) return;
+  rmdir(path.c_str());
+  pending_dirs[index].state.store(kFree);
+}
+
 std::optional<RunError> PageStore::draft(const std::string& name, std::string_view text,
-                                         size_t slot, Draft* draft) const {
+                                         size_t slot, const std::string& workspace,
+                                         Draft* draft) const {
   KV_CHECK("kivra", slot < kStoreSlot);
-  int fd = make_temp(dir_, slot, settings_.mode, true, &draft->temp);
+  int fd = make_temp(workspace.empty() ? dir_ : workspace, slot, settings_.mode, true, &draft->temp);
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
   draft->slot = slot;
   int error = write_all(fd, text);

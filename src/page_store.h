@@ -55,13 +55,24 @@ class PageStore {
   /// time in each). Safe on any thread, given that it has SIGINT and
   /// SIGTERM blocked and that another thread takes them. On a failure no
   /// temporary file is left.
+  /// `workspace` is the directory the temporary file goes into: one of
+  /// open_workspace, or empty for the output directory.
   std::optional<RunError> draft(const std::string& name, std::string_view text, size_t slot,
-                                Draft* draft) const;
+                                const std::string& workspace, Draft* draft) const;
   /// The second half: `draft` becomes the file `name`; its slot is free
   /// again. The thread that takes the stop signals calls it.
   std::optional<RunError> place(const std::string& name, const Draft& draft) const;
   /// Removes the temporary file of a draft that is not to be placed.
   void discard(const Draft& draft) const;
+
+  /// Makes directory `index` (below kDraftSlots) of temporary files, in
+  /// the output directory, for one thread that drafts pages: threads that
+  /// each create files in a directory of their own don't wait for each
+  /// other. Its path, or empty when it can't be made. For the thread that
+  /// takes the stop signals, with them blocked.
+  std::string open_workspace(size_t index) const;
+  /// Removes the directory `index` at `path`, which is empty again.
+  void close_workspace(size_t index, const std::string& path) const;
 
  private:
   StoreSettings settings_;

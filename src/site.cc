@@ -6,9 +6,8 @@
 #include "site.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,7 +17,6 @@ namespace {
 
 // What a worker made of one page.
 struct Drafted {
-  bool done = false;
   Draft draft;
   bool written = false;
   std::optional<RunError> failure;
@@ -29,30 +27,36 @@ class PageWriters {
  public:
   PageWriters(const SitePlan& plan, const Theme& theme, const SiteInfo& info, PageStore* store,
               unsigned jobs)
-      : plan_(plan), theme_(theme), info_(info), store_(store), drafted_(plan.pages.size()) {
+      : plan_(plan),
+        theme_(theme),
+        info_(info),
+        store_(store),
+        drafted_(plan.pages.size()),
+        done_(plan.pages.size()) {
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
-    window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 16));
+    window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
     // The workers never take the stop signals: the handler runs on this
     // thread, and waits for a file that a worker is creating.
     StopSignalsBlocked blocked;
-    for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (size_t i = 0; i < threads; ++i) workspaces_.push_back(store_->open_workspace(i));
+    for (size_t i = 0; i < threads; ++i)
+      workers_.emplace_back([this, i] { work(workspaces_[i]); });
   }
 
-  ~PageWriters() { stop(); }
+  ~PageWriters() {
+    stop();
+    for (size_t i = 0; i < workspaces_.size(); ++i) store_->close_workspace(i, workspaces_[i]);
+  }
 
   // Announces the pages and puts them in place in order; the first
   // failure stops the run there.
   std::optional<RunError> run() {
     for (size_t i = 0; i < plan_.pages.size(); ++i) {
       store_->announce(plan_, i);
-      Drafted page;
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return drafted_[i].done; });
-        page = std::move(drafted_[i]);
-      }
+      done_[i].wait(0, std::memory_order_acquire);
+      Drafted page = std::move(drafted_[i]);
       std::optional<RunError> failure = page.failure;
       if (!page.thrown && !failure) failure = store_->place(plan_.pages[i].file, page.draft);
       if (page.thrown || failure) {
@@ -60,54 +64,50 @@ class PageWriters {
         // pages they wrote ahead are removed.
         stop();
         for (size_t j = i + 1; j < drafted_.size(); ++j)
-          if (drafted_[j].written) store_->discard(drafted_[j].draft);
+          if (done_[j].load() && drafted_[j].written) store_->discard(drafted_[j].draft);
         if (page.thrown) rethrow(page.thrown);
         return failure;
       }
-      {
-        std::lock_guard lock(mutex_);
-        placed_ = i + 1;
-      }
-      room_.notify_all();
+      placed_.store(i + 1, std::memory_order_release);
+      // Waiting workers are woken a few slots at a time, not for each.
+      if ((i + 1) % kWakeEvery == 0) placed_.notify_all();
     }
     return std::nullopt;
   }
 
  private:
-  void work() {
+  static constexpr size_t kWakeEvery = 16;
+
+  void work(const std::string& workspace) {
     // A failed check is reported by the caller, when it reaches the page.
     CheckCapture capture;
     for (;;) {
-      size_t i;
-      {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopped_ || next_ >= drafted_.size() || next_ < placed_ + window_; });
-        if (stopped_ || next_ >= drafted_.size()) return;
-        i = next_++;
-      }
-      Drafted page;
+      const size_t i = next_.fetch_add(1);
+      if (i >= drafted_.size()) return;
+      // Page i takes the slot of page i - window, once that is in place.
+      for (size_t placed = placed_.load(std::memory_order_acquire); i >= placed + window_;
+           placed = placed_.load(std::memory_order_acquire))
+        placed_.wait(placed, std::memory_order_acquire);
+      if (stopped_.load()) return;
+      Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
-        page.failure = store_->draft(planned.file, theme_.render(planned, info_), i % window_, &page.draft);
+        page.failure = store_->draft(planned.file, theme_.render(planned, info_), i % window_,
+                                     workspace, &page.draft);
         page.written = !page.failure;
       } catch (...) {
         page.thrown = std::current_exception();
       }
-      page.done = true;
-      {
-        std::lock_guard lock(mutex_);
-        drafted_[i] = std::move(page);
-      }
-      ready_.notify_one();
+      done_[i].store(1, std::memory_order_release);
+      done_[i].notify_one();
     }
   }
 
   void stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopped_ = true;
-    }
-    room_.notify_all();
+    stopped_.store(true);
+    // Every waiting worker gets past its wait and sees the stop.
+    placed_.store(size_t(-1) / 2);
+    placed_.notify_all();
     for (std::thread& t : workers_) t.join();
     workers_.clear();
   }
@@ -126,15 +126,17 @@ class PageWriters {
   PageStore* store_;
   size_t window_;
 
-  std::mutex mutex_;
-  // Signalled when a page is drafted; the caller waits on it.
-  std::condition_variable ready_;
-  // Signalled when a page is in place or the workers are to stop.
-  std::condition_variable room_;
+  // Page i is written by the worker that takes i from next_, and read by
+  // the caller once done_[i] is set.
   std::vector<Drafted> drafted_;
-  size_t next_ = 0;
-  size_t placed_ = 0;
-  bool stopped_ = false;
+  std::vector<std::atomic<int>> done_;
+  std::atomic<size_t> next_{0};
+  // The pages in place; past every page once the workers are to stop.
+  std::atomic<size_t> placed_{0};
+  std::atomic<bool> stopped_{false};
+  // The directory of each worker's temporary files; empty for the output
+  // directory itself.
+  std::vector<std::string> workspaces_;
   std::vector<std::thread> workers_;
 };
 
