@@ -45,10 +45,7 @@ class PageWriters {
       workers_.emplace_back([this, i] { work(workspaces_[i]); });
   }
 
-  ~PageWriters() {
-    stop();
-    for (size_t i = 0; i < workspaces_.size(); ++i) store_->close_workspace(i, workspaces_[i]);
-  }
+  ~PageWriters() { finish(); }
 
   // Announces the pages and puts them in place in order; the first
   // failure stops the run there.
@@ -65,6 +62,8 @@ class PageWriters {
         stop();
         for (size_t j = i + 1; j < drafted_.size(); ++j)
           if (done_[j].load() && drafted_[j].written) store_->discard(drafted_[j].draft);
+        // A failed check ends the program at once.
+        finish();
         if (page.thrown) rethrow(page.thrown);
         return failure;
       }
@@ -110,6 +109,13 @@ class PageWriters {
     placed_.notify_all();
     for (std::thread& t : workers_) t.join();
     workers_.clear();
+  }
+
+  // Stops the workers and removes their directories, empty by then.
+  void finish() {
+    stop();
+    for (size_t i = 0; i < workspaces_.size(); ++i) store_->close_workspace(i, workspaces_[i]);
+    workspaces_.clear();
   }
 
   [[noreturn]] static void rethrow(const std::exception_ptr& thrown) {
