@@ -21,18 +21,7 @@
 namespace {
 
 const char* kind_name(CDecl::Kind k) {
-  switch (k) {
-    case CDecl::Kind::kNone: return "none";
-    case CDecl::Kind::kFunction: return "function";
-    case CDecl::Kind::kMacro: return "macro";
-    case CDecl::Kind::kDefine: return "define";
-    case CDecl::Kind::kStruct: return "struct";
-    case CDecl::Kind::kUnion: return "union";
-    case CDecl::Kind::kEnum: return "enum";
-    case CDecl::Kind::kTypedef: return "typedef";
-    case CDecl::Kind::kVariable: return "variable";
-  }
-  return "?";
+  return k == CDecl::Kind::kNone ? "none" : cdecl_kind_name(k);
 }
 
 bool read_all(const std::string& path, std::string* out) {

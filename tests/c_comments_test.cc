@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf.h"
 #include "c_comments.h"
 
 namespace {
@@ -23,14 +24,6 @@ struct Case {
   std::vector<Want> found;
 };
 
-std::string crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {

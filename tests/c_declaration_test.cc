@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf.h"
 #include "c_comments.h"
 #include "c_declaration.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 using Kind = CDecl::Kind;
 
-std::string crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // The declaration after the first documentation comment that is not a
 // trailing one.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "crlf.h"
 #include "c_form.h"
 #include "c_scan.h"
 #include "doc_text.h"
@@ -14,14 +15,6 @@
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // An entry in one line: kind name [tags] S:summary D:description
 // @param[dir]:text =retval #Section:text .member:text.

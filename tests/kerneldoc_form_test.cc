@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf.h"
 #include "c_form.h"
 #include "c_scan.h"
 #include "doc_text.h"
@@ -45,14 +46,6 @@ std::vector<std::string> shown(const FileRecord& record) {
   return out;
 }
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 std::vector<std::string> scan_kerneldoc(const std::string& source) {
   e2e::TempDir dir;

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include "crlf.h"
 #include "scan_fixture.h"
 
 namespace {
@@ -32,14 +33,6 @@ std::string bytes(const char (&s)[N]) {
   return std::string(s, N - 1);
 }
 
-std::string crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 const std::vector<ScanCase>& scan_cases() {
   static const std::vector<ScanCase> cases = {
