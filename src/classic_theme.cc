@@ -3,6 +3,7 @@
 // pages, as HTML 4.01 Strict.
 #include "classic_theme.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -162,6 +163,14 @@ class Renderer {
   // as the characters it encodes, any other byte as U+FFFD.
   static void emit_escaped(std::string* out, std::string_view text) {
     while (!text.empty()) {
+      // A run of bytes that stand for themselves goes out at once.
+      size_t plain = 0;
+      while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
+      if (plain) {
+        out->append(text.data(), plain);
+        text.remove_prefix(plain);
+        if (text.empty()) break;
+      }
       unsigned char c = static_cast<unsigned char>(text.front());
       if (c >= 0x80) {
         char32_t value = 0xFFFD;
@@ -186,6 +195,15 @@ class Renderer {
       text.remove_prefix(1);
     }
   }
+
+  // The bytes that emit_escaped writes as they are: every other one is
+  // escaped, referenced or dropped by its switch.
+  static constexpr auto kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '&' && c != '<' && c != '>' && c != '"';
+    plain['\n'] = plain['\t'] = true;
+    return plain;
+  }();
 
   // The length of the UTF-8 sequence at the start of `s` and its value, or
   // 0 when it is none (overlong, a surrogate, past U+10FFFF).
