@@ -19,12 +19,17 @@
 #   QUICK=1          a short try: SCALE=16, RUNS=1, TIMEOUT=30
 #   TIMEOUT=s        time limit of one kivra run in seconds (default 120)
 #   ONLY=list        the figures to print, comma-separated, out of
-#                    tree,theme,objects,tags,distinct,blanks,kerneldoc,warnings (default all)
+#                    tree,theme,objects,tags,distinct,blanks,pages,kerneldoc,warnings
+#                    (default all)
 #
 # The theme figure: the modern theme (--theme modern) against the classic
 # pages, both with the default thread count, on TREE when it is given and
 # on a generated module of 64,000 documented objects, with the size of the
 # modern theme's search data.
+#
+# The pages figure: page writing alone, in pages per second, with the
+# default thread count and with -j 1, on the distinct-tags tree of 80,000
+# tag pages: the time from a run's first "Writing:" line to its end.
 #
 # Every kivra run starts in a scratch directory and names its tree by a
 # relative path (the source tree through a symbolic link), so the pages
@@ -44,7 +49,7 @@ scale=${SCALE:-1}
 timeout_s=${TIMEOUT:-120}
 tree_runs=${RUNS:-5}
 gen_runs=${RUNS:-3}
-only=,${ONLY:-tree,theme,objects,tags,distinct,blanks,kerneldoc},
+only=,${ONLY:-tree,theme,objects,tags,distinct,blanks,pages,kerneldoc},
 threads=$(nproc)
 # The goals the figures are held to, printed beside them.
 goal_default=0.20 goal_one=1.70 goal_memory_mb=64 goal_exponent=1.1
@@ -397,6 +402,60 @@ growth() {
   done
 }
 
+# page_phase JOBS DIR: runs kivra on DIR as kivra_run does and times its
+# page writing alone, from its first "Writing:" line on standard error to
+# its end. Sets phase_wall (seconds), phase_pages (the "Writing:" lines)
+# and run_status.
+page_phase() {
+  local args=() out
+  if [ -n "$1" ] && [ -z "${KIVRA_NO_JOBS:-}" ]; then
+    args+=(-j "$1")
+  fi
+  out=$(timeout --foreground -k 5 "$timeout_s" "$kivra" "${args[@]}" "$2" 2>&1 >/dev/null | python3 -c '
+import sys, time
+first, n = None, 0
+for line in sys.stdin.buffer:
+    if line.startswith(b"Writing: "):
+        n += 1
+        if first is None:
+            first = time.monotonic()
+end = time.monotonic()
+print("%.6f %d" % (end - first if first else 0, n), end="")
+' ; echo " ${PIPESTATUS[0]}")
+  read -r phase_wall phase_pages rc <<<"$out"
+  case $rc in
+    0) run_status=ok ;;
+    124 | 137) run_status="timed out" ;;
+    *) run_status="failed (exit $rc)" ;;
+  esac
+}
+
+# pages_figure N: page writing alone on the distinct-tags tree of N tags.
+pages_figure() {
+  local n=$1 r one_w=() def_w=() pages=0
+  echo
+  echo "page writing alone: the distinct-tags tree of $n tags (a page each), from the first \"Writing:\" line to the end; $threads hardware threads; medians of $gen_runs runs, -j 1 and default interleaved:"
+  rm -rf "$work/gen"
+  gen_distinct "$work/gen" "$n"
+  for ((r = 0; r < gen_runs; r++)); do
+    fresh_out
+    page_phase 1 ../gen
+    [ "$run_status" = ok ] || { echo "  kivra -j 1: $run_status"; return; }
+    one_w+=("$phase_wall") pages=$phase_pages
+    fresh_out
+    page_phase "" ../gen
+    [ "$run_status" = ok ] || { echo "  kivra, default: $run_status"; return; }
+    def_w+=("$phase_wall")
+  done
+  local o d
+  o=$(median "${one_w[@]}") d=$(median "${def_w[@]}")
+  pps() { awk -v p="$pages" -v s="$1" 'BEGIN { if (s > 0) printf "%.0f pages/s", p / s; else printf "n/a" }'; }
+  printf '  pages written: %d\n' "$pages"
+  printf '  %-30s %10s %20s   %s\n' "kivra -j 1" "$(secs "$o")" "$(range "${one_w[@]}")" "$(pps "$o")"
+  printf '  %-30s %10s %20s   %s\n' "kivra, default ($threads threads)" "$(secs "$d")" "$(range "${def_w[@]}")" "$(pps "$d")"
+  printf '  speedup of page writing (-j 1 time / default time): %s x with %d hardware threads\n' "$(ratio "$o" "$d")" "$threads"
+}
+
 # sized N: N divided by the scale, at least 1.
 sized() { awk -v n="$1" -v s="$scale" 'BEGIN { v = int(n / s); print (v < 1 ? 1 : v) }'; }
 
@@ -431,6 +490,9 @@ if wants blanks; then
   growth "blanks in one documented prototype's parameter list" \
     blanks gen_blanks check_blanks "on pages" \
     "$(sized 250000)" "$(sized 1000000)" "$(sized 4000000)"
+fi
+if wants pages; then
+  pages_figure "$(sized 80000)"
 fi
 
 # With TREE, the kernel-doc mode's figures, from a script of their own.

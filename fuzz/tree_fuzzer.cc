@@ -10,10 +10,11 @@
 // A run that stops with an error is an ordinary outcome: it is counted,
 // and the counts are printed when the fuzzer ends. A failed check (which
 // throws in this build) is a fault, as is anything a sanitizer reports.
-// Every third input is also documented by three workers side by side,
-// which must write the same pages and lines as one. Every other input is
-// read as --comments kernel-doc reads it: the scanner of the C forms with
-// the kernel-doc reader, its warnings in the log.
+// Every fourth input is also documented by three workers side by side,
+// which must write the same pages and lines as one. The inputs are read in
+// turn in the kivra form, as --comments kernel-doc reads them and as
+// --comments doxygen does (the scanner of the C forms with that form's
+// reader, every warning class on, the warnings in the log).
 #include <signal.h>
 #include <stdlib.h>
 
@@ -34,7 +35,10 @@
 #include "check.h"
 #include "classic_theme.h"
 #include "collect.h"
+#include "doxygen_form.h"
 #include "kerneldoc_form.h"
+#include "warning_classes.h"
+#include "warnings.h"
 #include "scanner.h"
 #include "site.h"
 
@@ -120,11 +124,15 @@ std::string read_whole(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The forms an input is read in, in turn.
 const CReaders kerneldoc_readers{{&kerneldoc_reader}};
+const CReaders doxygen_readers{{&doxygen_reader}};
+const CReaders* const kForms[] = {nullptr, &kerneldoc_readers, &doxygen_readers};
 
 // Documents the tree at `root` into `out` as the program does, with
-// `jobs` workers, in the kivra form or in the kernel-doc form.
-RunOutput document(const std::string& root, const std::string& out, unsigned jobs, bool kerneldoc) {
+// `jobs` workers, in the kivra form (`form` null) or a form of C comments.
+RunOutput document(const std::string& root, const std::string& out, unsigned jobs,
+                   const CReaders* form) {
   char* buffer = nullptr;
   size_t length = 0;
   std::FILE* log = open_memstream(&buffer, &length);
@@ -133,10 +141,15 @@ RunOutput document(const std::string& root, const std::string& out, unsigned job
   collecting.jobs = jobs;
   collecting.progress = log;
   collecting.rules = &kivra_rules;
-  if (kerneldoc) {
+  WarningSettings every_class;
+  for (const WarningClass& c : warning_classes()) every_class.enabled.insert(std::string(c.name));
+  every_class.classed = true;
+  WarningReport report(every_class, log);
+  if (form) {
     collecting.rules = &c_rules;
-    collecting.readers = &kerneldoc_readers;
-    collecting.warnings = log;
+    collecting.form_readers = form;
+    collecting.every_file = true;
+    collecting.warnings = &report;
   }
   RunModel model;
   std::optional<RunError> failure = collect(root, collecting, &model);
@@ -147,6 +160,7 @@ RunOutput document(const std::string& root, const std::string& out, unsigned job
   } else {
     SiteOptions site;
     site.store = {out, log, log};
+    site.plan.unique_pages = form != nullptr;
     site.info.fixed_time = 0;
     failure = write_site(model, ClassicTheme(), site);
     if (failure && counted) outcomes.stop("pages", failure->message, root);
@@ -179,11 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   write_tree(tree.path(), input);
   try {
-    const bool kerneldoc = outcomes.runs % 2 == 0;
-    RunOutput one = document(tree.path(), out.path(), 1, kerneldoc);
-    if (outcomes.runs % 3 == 0) {
+    const CReaders* form = kForms[outcomes.runs % std::size(kForms)];
+    RunOutput one = document(tree.path(), out.path(), 1, form);
+    if (outcomes.runs % 4 == 0) {
       TempDir out3;
-      RunOutput three = document(tree.path(), out3.path(), 3, kerneldoc);
+      RunOutput three = document(tree.path(), out3.path(), 3, form);
       // The output directory's name shows in no page and no line.
       if (three != one) {
         std::fprintf(stderr, "tree_fuzzer: three workers wrote other pages or lines than one\n");

@@ -937,3 +937,18 @@ CDecl read_declaration_before(std::string_view file_text, size_t comment,
   bool define = (d.kind == CDecl::Kind::kDefine || d.kind == CDecl::Kind::kMacro) && d.end > at;
   return before || define ? d : CDecl();
 }
+
+const char* cdecl_kind_name(CDecl::Kind kind) {
+  switch (kind) {
+    case CDecl::Kind::kFunction: return "function";
+    case CDecl::Kind::kMacro: return "macro";
+    case CDecl::Kind::kDefine: return "define";
+    case CDecl::Kind::kStruct: return "struct";
+    case CDecl::Kind::kUnion: return "union";
+    case CDecl::Kind::kEnum: return "enum";
+    case CDecl::Kind::kTypedef: return "typedef";
+    case CDecl::Kind::kVariable: return "variable";
+    case CDecl::Kind::kNone: return "";
+  }
+  return "";
+}

@@ -75,6 +75,11 @@ struct CDecl {
 /// preprocessor lines other than #define are skipped; another
 /// documentation comment, the end of the text, or text that reads as no
 /// declaration gives kNone.
+/// The word of `kind` as documentation entries name kinds: "function",
+/// "macro", "define", "struct", "union", "enum", "typedef", "variable";
+/// "" for kNone.
+const char* cdecl_kind_name(CDecl::Kind kind);
+
 CDecl read_declaration(std::string_view file_text, size_t from,
                        const std::vector<FoundComment>& comments);
 

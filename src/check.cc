@@ -11,12 +11,26 @@ std::string check_report(const char* unit, int line, const char* cond) {
          cond + "\n";
 }
 
-void check_failed(const char* unit, int line, const char* cond) {
+namespace {
+// Whether a CheckCapture lives on this thread.
+thread_local bool capturing = false;
+}  // namespace
+
+CheckCapture::CheckCapture() : before_(capturing) { capturing = true; }
+CheckCapture::~CheckCapture() { capturing = before_; }
+
+void check_failed_again(const CheckFailure& failure) {
 #ifdef KIVRA_CHECKS_THROW
-  throw CheckFailure(check_report(unit, line, cond));
+  throw failure;
 #else
   std::fflush(stdout);
-  std::fputs(check_report(unit, line, cond).c_str(), stderr);
+  std::fputs(failure.what(), stderr);
   std::exit(1);
 #endif
+}
+
+void check_failed(const char* unit, int line, const char* cond) {
+  CheckFailure failure(check_report(unit, line, cond));
+  if (capturing) throw failure;
+  check_failed_again(failure);
 }

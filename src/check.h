@@ -14,6 +14,23 @@ struct CheckFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// While it lives on a thread, a failed check there throws CheckFailure
+/// instead of ending the program: a thread that renders pages ahead of the
+/// one that writes them hands its failure on, to be reported in page order.
+class CheckCapture {
+ public:
+  CheckCapture();
+  ~CheckCapture();
+  CheckCapture(const CheckCapture&) = delete;
+  CheckCapture& operator=(const CheckCapture&) = delete;
+
+ private:
+  bool before_;
+};
+
+/// Reports a failure that a CheckCapture caught as check_failed would have.
+[[noreturn]] void check_failed_again(const CheckFailure& failure);
+
 /// Checks COND; on failure reports it under the unit name UNIT (a string
 /// literal such as "kivra").
 #define KV_CHECK(unit, cond) \

@@ -9,6 +9,7 @@
 
 #include "check.h"
 #include "kivra_html.h"
+#include "utf8.h"
 #include "product.h"
 #include "vocabulary.h"
 
@@ -205,24 +206,6 @@ class Renderer {
     return plain;
   }();
 
-  // The length of the UTF-8 sequence at the start of `s` and its value, or
-  // 0 when it is none (overlong, a surrogate, past U+10FFFF).
-  static size_t utf8_sequence(std::string_view s, char32_t* value) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char c = byte(0);
-    size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || n > s.size()) return 0;
-    char32_t v = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (size_t i = 1; i < n; ++i) {
-      if ((byte(i) & 0xC0) != 0x80) return 0;
-      v = (v << 6) | (byte(i) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kLeast[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    *value = v;
-    return n;
-  }
-
   // Only these links leave the pages; any other is shown as text.
   static bool safe_url(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "ftp://", "mailto:"})
@@ -418,6 +401,30 @@ class Renderer {
 
   // The line that links to the library and module pages.
   void emit_backref(std::string* out, const DocNode& library, const DocNode& module) {
+    if (site_.plan->unique_pages) {
+      // Where no link may lead nowhere: no library part outside every
+      // library, and the module's name alone when it has no page.
+      out->append("<p>(");
+      if (!library.name.empty()) {
+        out->append("library <a href=\"");
+        emit_library_file(out, library);
+        out->append("\">");
+        emit_escaped(out, library.name);
+        out->append("</a> : ");
+      }
+      out->append("module ");
+      if (site_.plan->node_files.count(&module)) {
+        out->append("<a href=\"");
+        emit_module_file(out, library, module);
+        out->append("\">");
+        emit_escaped(out, module.name);
+        out->append("</a>");
+      } else {
+        emit_escaped(out, module.name);
+      }
+      out->append(")\n");
+      return;
+    }
     out->append("<p>(library <a href=\"");
     emit_library_file(out, library);
     out->append("\">");

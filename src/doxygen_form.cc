@@ -6,36 +6,14 @@
 
 #include "c_declaration.h"
 #include "doxygen.h"
+#include "vocabulary.h"
 
 namespace {
 
-const char* kind_word(CDecl::Kind kind) {
-  switch (kind) {
-    case CDecl::Kind::kFunction: return "function";
-    case CDecl::Kind::kMacro: return "macro";
-    case CDecl::Kind::kDefine: return "define";
-    case CDecl::Kind::kStruct: return "struct";
-    case CDecl::Kind::kUnion: return "union";
-    case CDecl::Kind::kEnum: return "enum";
-    case CDecl::Kind::kTypedef: return "typedef";
-    case CDecl::Kind::kVariable: return "global";
-    case CDecl::Kind::kNone: return "";
-  }
-  return "";
-}
-
-const char* kind_tag(std::string_view kind) {
-  if (kind == "function") return "function";
-  if (kind == "macro") return "macro";
-  if (kind == "define") return "define";
-  if (kind == "global") return "global";
-  if (kind == "doc" || kind.empty()) return "";
-  return "type";
-}
-
 DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   DoxygenDecl dd;
-  dd.kind = kind_word(d.kind);
+  dd.kind = cdecl_kind_name(d.kind);
+  if (d.kind == CDecl::Kind::kVariable) dd.kind = "global";
   dd.name = d.name;
   dd.decl = d.text;
   auto member = [&](const CField& m) {
@@ -248,8 +226,8 @@ class DoxygenReader : public CommentReader {
       if (parsed.structural == "file") tags.insert(tags.begin(), "module");
       if (parsed.structural == "mainpage") tags.insert(tags.begin(), "mainpage");
       add_tag(&tags, own);
-    } else if (const char* tag = kind_tag(entry->kind); *tag) {
-      tags.insert(tags.begin(), tag);
+    } else if (std::string_view tag = kind_tag_of(entry->kind); !tag.empty()) {
+      tags.insert(tags.begin(), std::string(tag));
     }
     entry->tags = std::move(tags);
     if (entry->name.empty() && entry->kind != "doc") return next;

@@ -226,6 +226,7 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.progress = options.quiet ? nullptr : stderr;
   site.store.mode = new_file_mode();
   site.store.report = &report;
+  site.jobs = collecting.jobs;
   // Where every file counts, no page replaces another.
   site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };

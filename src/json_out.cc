@@ -3,28 +3,13 @@
 // always valid JSON.
 #include "json_out.h"
 
+#include "utf8.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// The length of the UTF-8 sequence at the start of `s`, or 0 when it is
-// not one (overlong forms, surrogates and values past U+10FFFF included).
-size_t utf8_length(std::string_view s) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char c = byte(0);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || n > s.size()) return 0;
-  unsigned value = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  static constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return n;
-}
 
 class Json {
  public:
@@ -47,7 +32,7 @@ class Json {
         text += buf;
       } else if (c < 0x80) {
         text += char(c);
-      } else if (size_t n = utf8_length(s)) {
+      } else if (size_t n = utf8_sequence(s)) {
         text.append(s.substr(0, n));
         s.remove_prefix(n - 1);
       } else {

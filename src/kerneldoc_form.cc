@@ -7,33 +7,11 @@
 
 #include "c_declaration.h"
 #include "kerneldoc.h"
+#include "vocabulary.h"
 
 namespace {
 
-const char* kind_word(CDecl::Kind kind) {
-  switch (kind) {
-    case CDecl::Kind::kFunction: return "function";
-    case CDecl::Kind::kMacro: return "macro";
-    case CDecl::Kind::kDefine: return "define";
-    case CDecl::Kind::kStruct: return "struct";
-    case CDecl::Kind::kUnion: return "union";
-    case CDecl::Kind::kEnum: return "enum";
-    case CDecl::Kind::kTypedef: return "typedef";
-    case CDecl::Kind::kVariable: return "variable";
-    case CDecl::Kind::kNone: return "";
-  }
-  return "";
-}
-
 // The tag of an entry's kind on the pages.
-const char* kind_tag(std::string_view kind) {
-  if (kind == "function") return "function";
-  if (kind == "macro") return "macro";
-  if (kind == "define") return "define";
-  if (kind == "variable") return "global";
-  return "type";
-}
-
 // The names of the parameters of "TP_PROTO(int a, struct b *b)": the last
 // word of each, at the list's own depth.
 std::vector<std::string> proto_names(std::string_view text) {
@@ -101,7 +79,7 @@ bool tracepoint(const CDecl& d, KdDecl* kd) {
 // The declaration as the check and the entry take it.
 KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
   KdDecl kd;
-  kd.kind = kind_word(d.kind);
+  kd.kind = cdecl_kind_name(d.kind);
   if (kd.kind.empty()) return kd;
   if (tracepoint(d, &kd)) {
     kd.text = d.text;
@@ -165,7 +143,9 @@ class KernelDocReader : public CommentReader {
     if (kd.name == "trace_" + doc.name && d.name != kd.name) doc.name = kd.name;
     for (DocWarning& w : kerneldoc_check(doc, kd, file.path, {true})) out->warn(std::move(w));
     auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, kd, pos));
-    entry->tags = {kind_tag(entry->kind)};
+    // An entry of no kind tag of its own is a type's.
+    std::string_view tag = kind_tag_of(entry->kind);
+    entry->tags = {std::string(tag.empty() ? "type" : tag)};
     out->entry(std::move(entry));
     return next;
   }

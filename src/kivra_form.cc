@@ -32,21 +32,6 @@ bool opener_tags(std::string_view text, std::string_view* tags) {
   return word < text.size() && is_ident_start(text[word]);
 }
 
-const char* kind_tag(CDecl::Kind kind) {
-  switch (kind) {
-    case CDecl::Kind::kFunction: return "function";
-    case CDecl::Kind::kMacro: return "macro";
-    case CDecl::Kind::kDefine: return "define";
-    case CDecl::Kind::kVariable: return "global";
-    case CDecl::Kind::kStruct:
-    case CDecl::Kind::kUnion:
-    case CDecl::Kind::kEnum:
-    case CDecl::Kind::kTypedef: return "type";
-    case CDecl::Kind::kNone: return "";
-  }
-  return "";
-}
-
 class KivraReader : public CommentReader {
  public:
   bool claims(const CFile& file, size_t i) const override {
@@ -72,7 +57,7 @@ class KivraReader : public CommentReader {
     size_t next = i + 1;
     CDecl d = read_declaration(file.text, c.end, file.comments);
     if (d.kind != CDecl::Kind::kNone) {
-      list.add(kind_tag(d.kind));
+      list.add(kind_tag_of(cdecl_kind_name(d.kind)));
       std::string decl = d.text;
       trim_white(&decl);
       normalise_declaration(&decl);

@@ -1,11 +1,12 @@
-// page_store: temporary file, rename, and the removal of the temporary file
-// when a signal ends the run.
+// page_store: temporary files, renames, and the removal of the temporary
+// files when a signal ends the run.
 #include "page_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,28 +15,79 @@
 
 namespace {
 
-// The temporary file of the page being stored, for the signal handler: a
-// run stopped by SIGINT or SIGTERM leaves no temporary file behind. This is
-// the program's one piece of state outside its objects; a handler can't be
+// The temporary files of the pages being stored, for the signal handler: a
+// run stopped by SIGINT or SIGTERM leaves none behind. A slot is owned by
+// one thread at a time; the handler only reads. This table is the
+// program's one piece of state outside its objects; a handler can't be
 // given any.
-char pending_temp[4096];
-volatile std::sig_atomic_t pending_temp_set = 0;
+enum SlotState : int { kFree, kCreating, kExists };
+struct PendingTemp {
+  std::atomic<int> state{kFree};
+  char path[4096];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+PendingTemp pending[kDraftSlots];
+// The directories of temporary files, removed by the handler once the
+// files in them are.
+struct PendingDir {
+  std::atomic<int> state{kFree};
+  char path[4096];
+};
+PendingDir pending_dirs[kDraftSlots];
+// Set by the handler: no thread starts to create a temporary file after it.
+std::atomic<int> stopping{0};
+// The slot of PageStore::store, on the thread that takes the signals.
+constexpr size_t kStoreSlot = kDraftSlots - 1;
 
-extern "C" void remove_pending_temp(int sig) {
-  if (pending_temp_set) unlink(pending_temp);
+extern "C" void remove_pending_temps(int sig) {
+  stopping.store(1);
+  for (PendingTemp& slot : pending) {
+    // A file being created, on another thread, exists once its open ends.
+    int state;
+    while ((state = slot.state.load()) == kCreating) {
+    }
+    if (state == kExists) unlink(slot.path);
+  }
+  for (PendingDir& dir : pending_dirs)
+    if (dir.state.load() == kExists) rmdir(dir.path);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-void set_pending_temp(const std::string& path) {
-  if (path.size() >= sizeof pending_temp) return;
-  std::memcpy(pending_temp, path.c_str(), path.size() + 1);
-  pending_temp_set = 1;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kStopSignals) sigaddset(&set, sig);
+  return set;
 }
 
-void clear_pending_temp() { pending_temp_set = 0; }
+// Creates the temporary file `path` with the permission bits `mode`, noted
+// in `slot` while it exists (a path too long for a slot is not noted). On
+// a thread that may not take the stop signals, the slot shows the file
+// being created before it is: the handler then waits for the open to end.
+// The descriptor, or -1 with errno set.
+int create_noted(size_t slot, const std::string& path, unsigned mode, bool creating) {
+  PendingTemp& p = pending[slot];
+  const bool noted = path.size() < sizeof p.path;
+  if (noted) {
+    std::memcpy(p.path, path.c_str(), path.size() + 1);
+    if (creating) {
+      p.state.store(kCreating);
+      if (stopping.load()) {
+        p.state.store(kFree);
+        errno = EINTR;
+        return -1;
+      }
+    }
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+  if (noted) p.state.store(fd >= 0 ? kExists : kFree);
+  return fd;
+}
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+void free_slot(size_t slot) { pending[slot].state.store(kFree); }
 
 // Writes all of `text` to `fd`; 0 or the error.
 int write_all(int fd, std::string_view text) {
@@ -48,6 +100,17 @@ int write_all(int fd, std::string_view text) {
     text.remove_prefix(size_t(n));
   }
   return 0;
+}
+
+// Makes the directories that the file `name` (relative, "/"-separated)
+// lies in below `dir`, where missing: a theme's own files go into a
+// sub-directory. False when one can't be made.
+bool make_parents(const std::string& dir, const std::string& name) {
+  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    std::string path = dir + "/" + name.substr(0, slash);
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,7 +128,7 @@ PendingPageCleanup::PendingPageCleanup() : before_(new struct sigaction[std::siz
     // A signal the caller ignores stays ignored.
     if (before_[i].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = remove_pending_temp;
+    action.sa_handler = remove_pending_temps;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(sig, &action, nullptr);
@@ -76,6 +139,16 @@ PendingPageCleanup::~PendingPageCleanup() {
   for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &before_[i], nullptr);
   delete[] before_;
 }
+
+StopSignalsBlocked::StopSignalsBlocked() {
+  sigset_t stops = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+StopSignalsBlocked::~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+PageStore::PageStore(StoreSettings settings)
+    : settings_(std::move(settings)), dir_(settings_.dir.empty() ? "." : settings_.dir) {}
 
 void PageStore::announce(const SitePlan& plan, size_t index) {
   const PlannedPage& page = plan.pages[index];
@@ -94,38 +167,83 @@ void PageStore::warn(const char* cls, const std::string& line) {
   std::fputc('\n', settings_.warnings);
 }
 
-// Makes the directories that the file `name` (relative, "/"-separated)
-// lies in below `dir`, where missing: a theme's own files go into a
-// sub-directory. False when one can't be made.
-static bool make_parents(const std::string& dir, const std::string& name) {
-  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-    std::string path = dir + "/" + name.substr(0, slash);
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+namespace {
+
+// Makes a temporary file of our own in `dir` for `slot`: ".kivra-PID-SLOT",
+// or with "-N" after it when that name is taken. The descriptor or -1.
+int make_temp(const std::string& dir, size_t slot, unsigned mode, bool creating, std::string* temp) {
+  static const std::string pid = std::to_string(getpid());
+  const std::string stem = dir + "/.kivra-" + pid + "-" + std::to_string(slot);
+  *temp = stem;
+  for (unsigned n = 2; n < 100; ++n) {
+    int fd = create_noted(slot, *temp, mode, creating);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    *temp = stem + "-" + std::to_string(n);
   }
-  return true;
+  return -1;
+}
+
+}  // namespace
+
+std::string PageStore::open_workspace(size_t index) const {
+  KV_CHECK("kivra", index < kDraftSlots);
+  std::string path = dir_ + "/.kivra-" + std::to_string(getpid()) + "-w" + std::to_string(index);
+  PendingDir& noted = pending_dirs[index];
+  if (path.size() >= sizeof noted.path || mkdir(path.c_str(), 0700) != 0) return "";
+  std::memcpy(noted.path, path.c_str(), path.size() + 1);
+  noted.state.store(kExists);
+  return path;
+}
+
+void PageStore::close_workspace(size_t index, const std::string& path) const {
+  if (path.empty()) return;
+  rmdir(path.c_str());
+  pending_dirs[index].state.store(kFree);
+}
+
+std::optional<RunError> PageStore::draft(const std::string& name, std::string_view text,
+                                         size_t slot, const std::string& workspace,
+                                         Draft* draft) const {
+  KV_CHECK("kivra", slot < kStoreSlot);
+  int fd = make_temp(workspace.empty() ? dir_ : workspace, slot, settings_.mode, true, &draft->temp);
+  if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
+  draft->slot = slot;
+  int error = write_all(fd, text);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return std::nullopt;
+  discard(*draft);
+  return RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
+}
+
+std::optional<RunError> PageStore::place(const std::string& name, const Draft& draft) const {
+  if (!make_parents(dir_, name) || rename(draft.temp.c_str(), (dir_ + "/" + name).c_str()) != 0) {
+    discard(draft);
+    return KV_CHECK_FAILURE("kivra", "stream");
+  }
+  free_slot(draft.slot);
+  return std::nullopt;
+}
+
+void PageStore::discard(const Draft& draft) const {
+  unlink(draft.temp.c_str());
+  free_slot(draft.slot);
 }
 
 std::optional<RunError> PageStore::store(const std::string& name, std::string_view text) {
-  std::string dir = settings_.dir.empty() ? "." : settings_.dir;
-  std::string temp = dir + "/.kivra-XXXXXX";
-  // A signal between the making of the file and its note would leave it.
-  sigset_t stops, before;
-  sigemptyset(&stops);
-  for (int sig : kStopSignals) sigaddset(&stops, sig);
-  sigprocmask(SIG_BLOCK, &stops, &before);
-  int fd = mkstemp(temp.data());
-  if (fd >= 0) set_pending_temp(temp);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
-  int error = fchmod(fd, mode_t(settings_.mode)) != 0 ? errno : write_all(fd, text);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  std::optional<RunError> failure;
-  if (error != 0) {
-    failure = RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
-  } else if (!make_parents(dir, name) || rename(temp.c_str(), (dir + "/" + name).c_str()) != 0) {
-    failure = KV_CHECK_FAILURE("kivra", "stream");
+  Draft d;
+  d.slot = kStoreSlot;
+  int fd;
+  {
+    // A signal between the making of the file and its note would leave it.
+    StopSignalsBlocked blocked;
+    fd = make_temp(dir_, kStoreSlot, settings_.mode, false, &d.temp);
   }
-  if (failure) unlink(temp.c_str());
-  clear_pending_temp();
-  return failure;
+  if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
+  int error = write_all(fd, text);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    discard(d);
+    return RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
+  }
+  return place(name, d);
 }

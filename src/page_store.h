@@ -1,9 +1,11 @@
 // page_store: writing pages into the output directory. A page goes to a new
 // temporary file there, which then replaces the page's name: a link of that
 // name is replaced, not followed, and a page that fails leaves the earlier
-// one as it was.
+// one as it was. Pages may be written side by side (draft) and put in
+// place one after the other (place).
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,13 +24,24 @@ struct StoreSettings {
   std::FILE* warnings = stderr;
   /// When set, what takes the warnings instead, by their classes.
   WarningReport* report = nullptr;
-  /// The permission bits of a new page: 0666 less the umask.
+  /// The permission bits of a new page: 0666 less the umask. The file is
+  /// created with them, so bits the umask takes away stay away.
   unsigned mode = 0644;
+};
+
+/// How many temporary files may exist at once: the slots of the table that
+/// the signal handler of PendingPageCleanup empties.
+inline constexpr size_t kDraftSlots = 1024;
+
+/// A page written to its temporary file and not yet in place.
+struct Draft {
+  std::string temp;
+  size_t slot = 0;
 };
 
 class PageStore {
  public:
-  explicit PageStore(StoreSettings settings) : settings_(std::move(settings)) {}
+  explicit PageStore(StoreSettings settings);
 
   /// Prints what comes before page `index` of `plan` is written: its
   /// warnings, "Writing: FILE", and the warning when it replaces an
@@ -36,18 +49,46 @@ class PageStore {
   void announce(const SitePlan& plan, size_t index);
   /// Stores `text` as the file `name`. A page that can't be created fails
   /// the check "stream"; a failed write reports "kivra: writing NAME: reason".
+  /// For the thread that takes the stop signals: it blocks them while it
+  /// makes the temporary file.
   std::optional<RunError> store(const std::string& name, std::string_view text);
+
+  /// The first half of store: writes `text` for the file `name` into a new
+  /// temporary file noted in `slot` (below kDraftSlots - 1, one draft at a
+  /// time in each). Safe on any thread, given that it has SIGINT and
+  /// SIGTERM blocked and that another thread takes them. On a failure no
+  /// temporary file is left.
+  /// `workspace` is the directory the temporary file goes into: one of
+  /// open_workspace, or empty for the output directory.
+  std::optional<RunError> draft(const std::string& name, std::string_view text, size_t slot,
+                                const std::string& workspace, Draft* draft) const;
+  /// The second half: `draft` becomes the file `name`; its slot is free
+  /// again. The thread that takes the stop signals calls it.
+  std::optional<RunError> place(const std::string& name, const Draft& draft) const;
+  /// Removes the temporary file of a draft that is not to be placed.
+  void discard(const Draft& draft) const;
+
+  /// Makes directory `index` (below kDraftSlots) of temporary files, in
+  /// the output directory, for one thread that drafts pages: threads that
+  /// each create files in a directory of their own don't wait for each
+  /// other. Its path, or empty when it can't be made. For the thread that
+  /// takes the stop signals, with them blocked.
+  std::string open_workspace(size_t index) const;
+  /// Removes the directory `index` at `path`, which is empty again.
+  void close_workspace(size_t index, const std::string& path) const;
 
  private:
   void warn(const char* cls, const std::string& line);
 
   StoreSettings settings_;
+  // The directory as paths begin with it: "." when none is set.
+  std::string dir_;
 };
 
-/// While it lives, SIGINT and SIGTERM first remove the temporary file of a
-/// page being stored, then end the program as they would have; a signal
-/// that was ignored stays ignored. The handlers before are put back at its
-/// end.
+/// While it lives, SIGINT and SIGTERM first remove every temporary file of
+/// the pages being stored, then end the program as they would have; a
+/// signal that was ignored stays ignored. The handlers before are put back
+/// at its end.
 class PendingPageCleanup {
  public:
   PendingPageCleanup();
@@ -57,6 +98,20 @@ class PendingPageCleanup {
 
  private:
   struct sigaction* before_;
+};
+
+/// Blocks SIGINT and SIGTERM on the calling thread while it lives, so that
+/// the threads it starts meanwhile never take them; the mask before is put
+/// back at its end.
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked();
+  ~StopSignalsBlocked();
+  StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+  StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
 };
 
 /// The permission bits of new files under the process's umask, which is

@@ -1,5 +1,152 @@
-// site: the page sequence, written once.
+// site: the page sequence. Workers render pages and write each to a
+// temporary file, up to a window ahead of the calling thread, which
+// announces each page and renames it into place in the order of the plan:
+// the progress lines, the warnings and the pages are those of one thread
+// doing it all in order.
 #include "site.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "check.h"
+
+namespace {
+
+// What a worker made of one page.
+struct Drafted {
+  Draft draft;
+  bool written = false;
+  std::optional<RunError> failure;
+  std::exception_ptr thrown;
+};
+
+class PageWriters {
+ public:
+  PageWriters(const SitePlan& plan, const Theme& theme, const SiteInfo& info, PageStore* store,
+              unsigned jobs)
+      : plan_(plan),
+        theme_(theme),
+        info_(info),
+        store_(store),
+        drafted_(plan.pages.size()),
+        done_(plan.pages.size()) {
+    // Each page ahead of the caller holds a slot of the table of temporary
+    // files until it is in place.
+    window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
+    size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
+    // The workers never take the stop signals: the handler runs on this
+    // thread, and waits for a file that a worker is creating.
+    StopSignalsBlocked blocked;
+    for (size_t i = 0; i < threads; ++i) workspaces_.push_back(store_->open_workspace(i));
+    for (size_t i = 0; i < threads; ++i)
+      workers_.emplace_back([this, i] { work(workspaces_[i]); });
+  }
+
+  ~PageWriters() { finish(); }
+
+  // Announces the pages and puts them in place in order; the first
+  // failure stops the run there.
+  std::optional<RunError> run() {
+    for (size_t i = 0; i < plan_.pages.size(); ++i) {
+      store_->announce(plan_, i);
+      done_[i].wait(0, std::memory_order_acquire);
+      Drafted page = std::move(drafted_[i]);
+      std::optional<RunError> failure = page.failure;
+      if (!page.thrown && !failure) failure = store_->place(plan_.pages[i].file, page.draft);
+      if (page.thrown || failure) {
+        // Nothing after the failing page stays: the workers stop, and the
+        // pages they wrote ahead are removed.
+        stop();
+        for (size_t j = i + 1; j < drafted_.size(); ++j)
+          if (done_[j].load() && drafted_[j].written) store_->discard(drafted_[j].draft);
+        // A failed check ends the program at once.
+        finish();
+        if (page.thrown) rethrow(page.thrown);
+        return failure;
+      }
+      placed_.store(i + 1, std::memory_order_release);
+      // Waiting workers are woken a few slots at a time, not for each.
+      if ((i + 1) % kWakeEvery == 0) placed_.notify_all();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr size_t kWakeEvery = 16;
+
+  void work(const std::string& workspace) {
+    // A failed check is reported by the caller, when it reaches the page.
+    CheckCapture capture;
+    for (;;) {
+      const size_t i = next_.fetch_add(1);
+      if (i >= drafted_.size()) return;
+      // Page i takes the slot of page i - window, once that is in place.
+      for (size_t placed = placed_.load(std::memory_order_acquire); i >= placed + window_;
+           placed = placed_.load(std::memory_order_acquire))
+        placed_.wait(placed, std::memory_order_acquire);
+      if (stopped_.load()) return;
+      Drafted& page = drafted_[i];
+      try {
+        const PlannedPage& planned = plan_.pages[i];
+        page.failure = store_->draft(planned.file, theme_.render(planned, info_), i % window_,
+                                     workspace, &page.draft);
+        page.written = !page.failure;
+      } catch (...) {
+        page.thrown = std::current_exception();
+      }
+      done_[i].store(1, std::memory_order_release);
+      done_[i].notify_one();
+    }
+  }
+
+  void stop() {
+    stopped_.store(true);
+    // Every waiting worker gets past its wait and sees the stop.
+    placed_.store(size_t(-1) / 2);
+    placed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  // Stops the workers and removes their directories, empty by then.
+  void finish() {
+    stop();
+    for (size_t i = 0; i < workspaces_.size(); ++i) store_->close_workspace(i, workspaces_[i]);
+    workspaces_.clear();
+  }
+
+  [[noreturn]] static void rethrow(const std::exception_ptr& thrown) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const CheckFailure& failure) {
+      check_failed_again(failure);
+    }
+  }
+
+  const SitePlan& plan_;
+  const Theme& theme_;
+  const SiteInfo& info_;
+  PageStore* store_;
+  size_t window_;
+
+  // Page i is written by the worker that takes i from next_, and read by
+  // the caller once done_[i] is set.
+  std::vector<Drafted> drafted_;
+  std::vector<std::atomic<int>> done_;
+  std::atomic<size_t> next_{0};
+  // The pages in place; past every page once the workers are to stop.
+  std::atomic<size_t> placed_{0};
+  std::atomic<bool> stopped_{false};
+  // The directory of each worker's temporary files; empty for the output
+  // directory itself.
+  std::vector<std::string> workspaces_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
 
 std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
                                    const SiteOptions& options) {
@@ -8,11 +155,7 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   info.model = &model;
   info.plan = &plan;
   PageStore store(options.store);
-  for (size_t i = 0; i < plan.pages.size(); ++i) {
-    store.announce(plan, i);
-    if (auto failure = store.store(plan.pages[i].file, theme.render(plan.pages[i], info)))
-      return failure;
-  }
+  if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) return failure;
   for (const ThemeFile& file : theme.files(info))
     if (auto failure = store.store(file.path, file.text)) return failure;
   return std::nullopt;

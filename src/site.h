@@ -16,9 +16,15 @@ struct SiteOptions {
   PlanOptions plan;
   /// What the theme is told of the run; its model and plan are set here.
   SiteInfo info;
+  /// The threads that render and write pages side by side.
+  unsigned jobs = 1;
 };
 
-/// Plans the pages of `model`, renders each with `theme` and stores it, in
-/// the order of the plan; stops at the first page that fails.
+/// Plans the pages of `model`, renders each with `theme` and stores it, as
+/// if in the order of the plan: pages are rendered and written side by side
+/// in `options.jobs` threads, while the calling thread announces them and
+/// puts them in place in plan order. It stops at the first page that fails,
+/// with every page before it in place and none after it. The theme's
+/// render must be safe to call from several threads at once.
 std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
                                    const SiteOptions& options);

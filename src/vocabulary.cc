@@ -47,3 +47,10 @@ std::string_view kind_of_tags(const std::vector<std::string>& tags) {
       if (w.role == TagRole::kKind && w.name == tag) return w.name;
   return {};
 }
+
+std::string_view kind_tag_of(std::string_view kind) {
+  if (kind == "function" || kind == "macro" || kind == "define" || kind == "global") return kind;
+  if (kind == "variable") return "global";
+  if (kind == "doc" || kind.empty()) return {};
+  return "type";
+}

@@ -61,5 +61,10 @@ bool tag_has_page(std::string_view tag);
 /// True when the tag gets an entry among the custom tags of a list.
 bool tag_is_listed(std::string_view tag);
 
+/// The kind tag of an item of the kind `kind` ("function", "struct",
+/// "variable"...): structs, unions, enums and typedefs are types, variables
+/// globals; "" for "doc" and no kind.
+std::string_view kind_tag_of(std::string_view kind);
+
 /// The first kind tag among `tags`, or "" when there is none.
 std::string_view kind_of_tags(const std::vector<std::string>& tags);

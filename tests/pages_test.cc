@@ -4,12 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "classic_theme.h"
 #include "e2e.h"
 #include "page_expect.h"
@@ -35,7 +40,7 @@ class PagesTest : public ::testing::Test {
   // Writes the site of `model` with `theme`; returns the progress lines and
   // warnings, both printed to one stream.
   std::string write(const RunModel& model, std::optional<RunError>* failure = nullptr,
-                    SiteInfo info = {}, const Theme& theme = ClassicTheme()) {
+                    SiteInfo info = {}, const Theme& theme = ClassicTheme(), unsigned jobs = 1) {
     store_fixture::MemoryStream report;
     SiteOptions options;
     options.store.dir = dir_.string();
@@ -43,6 +48,7 @@ class PagesTest : public ::testing::Test {
     options.store.warnings = report.file();
     options.info = std::move(info);
     options.info.source_href = site_fixture::href_of;
+    options.jobs = jobs;
     std::optional<RunError> result = write_site(model, theme, options);
     if (failure)
       *failure = result;
@@ -292,6 +298,119 @@ TEST_F(PagesTest, ThemeFilesAreStoredAfterThePages) {
   write(empty, &failure, {}, FileNameTheme());
   ASSERT_TRUE(failure);
   EXPECT_THAT(failure->message, testing::HasSubstr(": stream\n"));
+}
+
+// Pages written side by side: a site of many tag pages, so that the
+// workers run ahead of the pages put in place.
+Site many_pages() {
+  Site site;
+  for (int i = 0; i < 300; ++i)
+    site.document("", "m" + std::to_string(i % 7), "int f" + std::to_string(i), "F.",
+                  "t" + std::to_string(i) + (i % 50 == 0 ? ",tags,kivra,m3" : ""));
+  return site;
+}
+
+// A theme whose page `fail_at` fails its check, or is `big` bytes long.
+class FailingTheme : public Theme {
+ public:
+  FailingTheme(std::string fail_at, size_t big) : fail_at_(std::move(fail_at)), big_(big) {}
+  std::string render(const PlannedPage& page, const SiteInfo&) const override {
+    KV_CHECK("theme", page.file != fail_at_ || big_ != 0);
+    if (page.file == fail_at_) return std::string(big_, 'x');
+    return page.file + " " + page.name + "\n";
+  }
+
+ private:
+  std::string fail_at_;
+  size_t big_;
+};
+
+const unsigned kWorkerCounts[] = {1, 3, 8};
+
+TEST_F(PagesTest, SideBySideTheProgressClashesAndPagesAreThoseOfOneWorker) {
+  // Pages of one name clash several times: the later page wins, with the
+  // warnings in plan order, however many workers write them.
+  const RunModel& model = many_pages().model;
+  std::string one = write(model, nullptr, {}, ClassicTheme(), 1);
+  ASSERT_NE(one.find("written twice"), std::string::npos);
+  std::map<std::string, std::string> pages;
+  for (const std::string& name : files()) pages[name] = page_text(name);
+  for (unsigned jobs : kWorkerCounts) {
+    SCOPED_TRACE(jobs);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    EXPECT_EQ(write(model, nullptr, {}, ClassicTheme(), jobs), one);
+    std::map<std::string, std::string> now;
+    for (const std::string& name : files()) now[name] = page_text(name);
+    EXPECT_EQ(now, pages);
+  }
+}
+
+TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
+  // The page "t150.htm" fails: its directory takes the name, its write
+  // passes the file size limit, or its rendering fails a check. Every page
+  // before it is in place, none after it, and no temporary file is left.
+  const RunModel& model = many_pages().model;
+  const std::string full = write(model, nullptr, {}, FailingTheme("", 0));
+  const std::string failing = "Writing: t150.htm\n";
+  const size_t stop = full.find(failing);
+  ASSERT_NE(stop, std::string::npos);
+  const std::string progress = full.substr(0, stop + failing.size());
+  std::set<std::string> before;
+  for (size_t at = 0; (at = progress.find("Writing: ", at)) != std::string::npos; at += 9)
+    before.insert(progress.substr(at + 9, progress.find('\n', at) - at - 9));
+  before.erase("t150.htm");
+
+  enum class Fault { kDirectory, kTooLarge, kCheck };
+  for (Fault fault : {Fault::kDirectory, Fault::kTooLarge, Fault::kCheck}) {
+    for (unsigned jobs : kWorkerCounts) {
+      SCOPED_TRACE(std::to_string(int(fault)) + " with " + std::to_string(jobs) + " workers");
+      fs::remove_all(dir_);
+      fs::create_directory(dir_);
+      std::set<std::string> left = before;
+      if (fault == Fault::kCheck) {
+        // A forked child, which writes into this test's directory; the
+        // report goes where warnings go, the check's report after it.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+              SiteOptions options;
+              options.store.dir = dir_.string();
+              options.store.progress = stderr;
+              options.jobs = jobs;
+              RunModel copy = many_pages().model;
+              (void)write_site(copy, FailingTheme("t150.htm", 0), options);
+            },
+            testing::ExitedWithCode(1),
+            "Writing: t149.htm\nWriting: t150.htm\nAssertion failed at theme line [0-9]+: "
+            "page.file != fail_at_ \\|\\| big_ != 0\n$");
+      } else {
+        std::optional<RunError> failure;
+        std::string report;
+        if (fault == Fault::kDirectory) {
+          fs::create_directory(dir_ / "t150.htm");
+          left.insert("t150.htm");
+          report = write(model, &failure, {}, FailingTheme("", 0), jobs);
+          ASSERT_TRUE(failure);
+          EXPECT_THAT(failure->message, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: stream\n"));
+        } else {
+          struct rlimit limit;
+          ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+          struct rlimit small = limit;
+          small.rlim_cur = 4096;
+          auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+          report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
+          setrlimit(RLIMIT_FSIZE, &limit);
+          std::signal(SIGXFSZ, xfsz);
+          ASSERT_TRUE(failure);
+          EXPECT_EQ(failure->message, "kivra: writing t150.htm: File too large\n");
+        }
+        EXPECT_EQ(report, progress);
+      }
+      EXPECT_EQ(files(), left);
+    }
+  }
 }
 
 }  // namespace
