@@ -286,6 +286,7 @@ struct Parser {
   std::vector<Tok> toks;        // the declaration's tokens, comments included
   std::vector<size_t> partner;  // the index of the bracket that matches, or kNpos
   CDecl* decl = nullptr;
+  const std::vector<FoundComment>* comments = nullptr;  // the file's, for kDoc tokens
   std::vector<size_t> pending;  // comments for the next field
   bool hidden = false;
 
@@ -405,7 +406,7 @@ struct Parser {
       size_t c = toks[i].comment;
       if (started) {
         own->push_back(c);
-      } else if (trailing_[c] && !fields->empty()) {
+      } else if ((*comments)[c].trailing && !fields->empty()) {
         fields->back().comments.push_back(c);
       } else {
         pending.push_back(c);
@@ -644,7 +645,6 @@ struct Parser {
     return true;
   }
 
-  std::vector<bool> trailing_;
 };
 
 // --- #define -----------------------------------------------------------------
@@ -764,8 +764,7 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
 
   Parser ps;
   ps.t = file_text;
-  ps.trailing_.resize(comments.size());
-  for (size_t i = 0; i < comments.size(); ++i) ps.trailing_[i] = comments[i].trailing;
+  ps.comments = &comments;
   lx.directives = false;
   lx.comment_ranges.clear();
 

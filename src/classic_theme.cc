@@ -3,6 +3,7 @@
 // pages, as HTML 4.01 Strict.
 #include "classic_theme.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -163,6 +164,14 @@ class Renderer {
   // as the characters it encodes, any other byte as U+FFFD.
   static void emit_escaped(std::string* out, std::string_view text) {
     while (!text.empty()) {
+      // A run of bytes that stand for themselves goes out at once.
+      size_t plain = 0;
+      while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
+      if (plain) {
+        out->append(text.data(), plain);
+        text.remove_prefix(plain);
+        if (text.empty()) break;
+      }
       unsigned char c = static_cast<unsigned char>(text.front());
       if (c >= 0x80) {
         char32_t value = 0xFFFD;
@@ -188,6 +197,14 @@ class Renderer {
     }
   }
 
+  // The bytes that emit_escaped writes as they are: every other one is
+  // escaped, referenced or dropped by its switch.
+  static constexpr auto kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '&' && c != '<' && c != '>' && c != '"';
+    plain['\n'] = plain['\t'] = true;
+    return plain;
+  }();
 
   // Only these links leave the pages; any other is shown as text.
   static bool safe_url(std::string_view url) {

@@ -105,8 +105,27 @@ class Pipeline : public WalkSink {
       bytes += sizeof(DocEntry) + d.name.capacity() + d.decl.capacity() + d.pos.file.capacity();
       for (const DocPart& p : d.parts) bytes += sizeof(DocPart) + p.text.capacity() + p.member.capacity();
       for (const std::string& tag : d.tags) bytes += sizeof(std::string) + tag.capacity();
-      // The rendered forms' values, by their counts.
-      bytes += (d.params.size() + d.members.size() + d.sections.size() + d.description.size()) * 64;
+      bytes += d.title.capacity() + spans_bytes(d.summary) + text_bytes(d.description);
+      for (const auto* fields : {&d.params, &d.members})
+        for (const DocField& f : *fields)
+          bytes += sizeof(DocField) + f.name.capacity() + f.direction.capacity() + text_bytes(f.text);
+      for (const DocSection& section : d.sections)
+        bytes += sizeof(DocSection) + section.title.capacity() + text_bytes(section.text);
+    }
+    return bytes;
+  }
+  // The same for the rendered forms' values, whose texts are most of a
+  // kernel-doc or Doxygen record.
+  static size_t spans_bytes(const DocSpans& spans) {
+    size_t bytes = spans.capacity() * sizeof(DocSpan);
+    for (const DocSpan& span : spans) bytes += span.text.capacity() + span.target.capacity();
+    return bytes;
+  }
+  static size_t text_bytes(const DocText& text) {
+    size_t bytes = text.capacity() * sizeof(DocBlock);
+    for (const DocBlock& b : text) {
+      bytes += spans_bytes(b.spans) + b.code.capacity() + b.items.capacity() * sizeof(DocSpans);
+      for (const DocSpans& item : b.items) bytes += spans_bytes(item);
     }
     return bytes;
   }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,9 @@ std::string project_name(const std::string& root) {
   return name.empty() ? "kivra" : name;
 }
 
+// Where the model of a finished run stays until the process ends.
+RunModel* kept_model = nullptr;
+
 int fail(const RunError& error) {
   std::fputs(error.message.c_str(), stderr);
   return error.status;
@@ -213,7 +217,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   WarningReport report(std::move(warning_settings), stderr);
   collecting.warnings = &report;
 
-  RunModel model;
+  auto owned_model = std::make_unique<RunModel>();
+  RunModel& model = *owned_model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);
 
   SiteOptions site;
@@ -238,5 +243,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     const auto* warnings = report.classed() ? &report.reported() : nullptr;
     if (auto error = write_json(model, *options.json, warnings)) return fail(*error);
   }
+  // The model outlives the run: the exit frees its hundreds of thousands
+  // of values at once, where their destructors took a tenth of a run.
+  kept_model = owned_model.release();
   return report.finish();
 }

@@ -110,6 +110,39 @@ TEST(ClassicTheme, EntryIsAnchorNameAndDocsOnTheModulePage) {
   }
 }
 
+// The rendered forms' text is escaped byte by byte where it must be and
+// goes out in runs where it need not: both give the same page.
+TEST(ClassicTheme, RenderedTextEscaped) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shown;
+  };
+  const std::string run(40, 'a');
+  const Case cases[] = {
+      {"markup characters", "a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f"},
+      {"escapes at both ends of a long run", "<" + run + ">", "&lt;" + run + "&gt;"},
+      {"control bytes dropped, tab and line kept", "\x01x\x1f\ty\nz\x7f", "x\ty\nz\x7f"},
+      {"UTF-8 as its characters", "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80",
+       "&#xE9;t&#xE9; &#x2014; &#x1F600;"},
+      {"other bytes from 0x80 up as U+FFFD", "\xff\xe2\x80 \xc0\xaf", "&#xFFFD;&#xFFFD;&#xFFFD; &#xFFFD;&#xFFFD;"},
+      {"only escapes", "&&", "&amp;&amp;"},
+  };
+  for (const Case& c : cases) {
+    RunModel model;
+    DocNode* node = find_or_add_child(module_node(&model, "", "m"), "f");
+    auto entry = std::make_shared<DocEntry>();
+    entry->form = "kernel-doc";
+    entry->kind = "function";
+    entry->name = "f";
+    entry->decl = "int f(void)";
+    entry->pos = {site_fixture::kPath, 1};
+    entry->summary.push_back({DocSpan::Kind::kText, "[" + c.text + "]", {}});
+    node->entries.push_back(entry);
+    EXPECT_NE(rendered(model, "m.htm").find("[" + c.shown + "]"), std::string::npos) << c.what;
+  }
+}
+
 TEST(ClassicTheme, TitlesOfModuleLibraryAndMainPages) {
   RunModel model;
   DocNode* lib = library_node(&model, "io");
