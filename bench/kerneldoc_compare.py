@@ -320,6 +320,121 @@ def kivra_name(cls, text):
     return m.group(1) if m else ""
 
 
+# --- differences where kernel-doc misreads the source -----------------------
+#
+# Each is a shape of source that kernel-doc's line-by-line reading gets
+# wrong and kivra reads structurally; a warning of one of them is counted
+# apart, with its class, rather than as a disagreement.
+
+BACK_TO_BACK = "a comment followed by another kernel-doc comment before any declaration"
+BODILESS = "a comment over a tag declared without a body (struct foo;)"
+TYPEDEF_OTHER = "a struct or enum comment over a typedef of a named type"
+PREPROC_BEFORE = "a preprocessor line between the comment and its declaration"
+PREPROC_ENUM = "a preprocessor line inside an enum body"
+TRACE_TWICE = "a tracepoint's comment naming its function trace_NAME"
+EXPLAINED = (BACK_TO_BACK, BODILESS, TYPEDEF_OTHER, PREPROC_BEFORE, PREPROC_ENUM, TRACE_TWICE)
+
+
+class Source:
+    """The lines of the tree's files, read once each."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        self.files = {}
+
+    def lines(self, f):
+        if f not in self.files:
+            try:
+                with open(os.path.join(self.tree, f), errors="replace") as fh:
+                    self.files[f] = fh.read().split("\n")
+            except OSError:
+                self.files[f] = []
+        return self.files[f]
+
+    def line(self, f, n):
+        lines = self.lines(f)
+        return lines[n - 1] if 0 < n <= len(lines) else ""
+
+
+def filler(text):
+    """A line between a comment and its declaration that declares nothing:
+    blank, a preprocessor line, a plain one-line comment."""
+    t = text.strip()
+    return (not t or t.startswith("#") or
+            (t.startswith("/*") and not t.startswith("/**") and t.endswith("*/")))
+
+
+def opens_comment_next(src, f, n):
+    """Whether the first line from n on that is not filler opens a "/**"."""
+    lines = src.lines(f)
+    while 0 < n <= len(lines) and filler(lines[n - 1]):
+        n += 1
+    return 0 < n <= len(lines) and lines[n - 1].startswith("/**")
+
+
+def after_another_comment(src, f, n):
+    """Whether the last kernel-doc comment opened before line n follows
+    another one with only filler between them."""
+    lines = src.lines(f)
+    k = min(n, len(lines)) - 1
+    while k > 0 and not lines[k - 1].startswith("/**"):
+        k -= 1
+    if k <= 0:
+        return False
+    k -= 1
+    while k > 0 and filler(lines[k - 1]):
+        k -= 1
+    if k <= 0 or not lines[k - 1].rstrip().endswith("*/"):
+        return False
+    # The comment that ends there opens with "/**".
+    while k > 0 and "/*" not in lines[k - 1]:
+        k -= 1
+    return k > 0 and lines[k - 1].lstrip().startswith("/**")
+
+
+BODILESS_RE = re.compile(r"^\s*(struct|union|enum)\s+\w+\s*;")
+TYPEDEF_RE = re.compile(r"^\s*typedef\s+[\w\s]+\b\w+\s*;")
+
+
+def kerneldoc_misreads(w, src, kd_names):
+    """The class of source kernel-doc misreads that explains warning w
+    (file, line, class, name) of kernel-doc's, or None. kd_names maps
+    (file, line, class) to the names kernel-doc gave there."""
+    f, n, cls, name = w
+    text = src.line(f, n)
+    if cls in ("declaration-missing", "name-mismatch", "param-missing", "param-excess", "member-missing") \
+            and after_another_comment(src, f, n):
+        return BACK_TO_BACK
+    if cls == "declaration-missing":
+        if BODILESS_RE.match(text):
+            return BODILESS
+        if TYPEDEF_RE.match(text):
+            return TYPEDEF_OTHER
+        if text.lstrip().startswith("#"):
+            return PREPROC_BEFORE
+    if cls == "member-missing" and "#" in name:
+        return PREPROC_ENUM
+    if cls == "member-excess" and any(re.search(r"#.*;\s*%s\b" % re.escape(name), other)
+                                      for other in kd_names.get((f, n, "member-missing"), ())):
+        return PREPROC_ENUM
+    if cls == "name-mismatch" and name.startswith("trace_trace_"):
+        return TRACE_TWICE
+    return None
+
+
+def kivra_sound(w, src):
+    """The class of source kernel-doc misreads that explains warning w of
+    kivra's, or None."""
+    f, n, cls, name = w
+    if cls == "declaration-missing" and opens_comment_next(src, f, n):
+        return BACK_TO_BACK
+    if cls == "name-mismatch" and BODILESS_RE.match(src.line(f, n)):
+        return BODILESS
+    if cls == "name-mismatch" and TYPEDEF_RE.match(src.line(f, n)):
+        return TYPEDEF_OTHER
+    return None
+
+
 # --- comparing ----------------------------------------------------------------
 
 def norm_kind(kind):
@@ -349,6 +464,12 @@ def main():
     else:
         with open(a.json) as f:
             kv = json.load(f)
+    # kernel-doc reads no symbolic link (scripts/dtc/include-prefixes/ links
+    # to include/), kivra reads through them: only the files kernel-doc
+    # read are compared.
+    kd_files = set(kd)
+    outside = [o for o in kv.get("objects", []) if os.path.normpath(o["file"]) not in kd_files]
+    kv["objects"] = [o for o in kv.get("objects", []) if os.path.normpath(o["file"]) in kd_files]
     if a.log:
         read, logged = kivra_log(a.log)
         if not kv.get("warnings"):
@@ -356,6 +477,10 @@ def main():
         total = len(kd)
         kd = {f: r for f, r in kd.items() if f in read}
         print("kivra read %d files; %d of kernel-doc's %d files are among them" % (len(read), len(kd), total))
+    unread = [w for w in kv.get("warnings", []) if os.path.normpath(w["file"]) not in kd_files]
+    kv["warnings"] = [w for w in kv.get("warnings", []) if os.path.normpath(w["file"]) in kd_files]
+    print("kivra's items and warnings in files kernel-doc does not read (links), left out: %d, %d" %
+          (len(outside), len(unread)))
 
     # Items.
     kd_items = {}
@@ -480,10 +605,36 @@ def main():
         print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
               (cls, pct(len(both), len(a_set)), len(both), len(a_set),
                pct(len(both), len(b_set)), len(both), len(b_set)))
+
+    # The differences of source kernel-doc misreads, set apart.
+    src = Source(a.tree)
+    kd_names = collections.defaultdict(list)
+    for w in kd_all:
+        kd_names[w[:3]].append(w[3])
+    apart_kd = {w: kerneldoc_misreads(w, src, kd_names) for w in kd_all - kv_w}
+    apart_kv = {w: kivra_sound(w, src) for w in kv_w - kd_all}
+    apart_kd = {w: c for w, c in apart_kd.items() if c}
+    apart_kv = {w: c for w, c in apart_kv.items() if c}
+    print("warning agreement with the differences kernel-doc misreads set apart:")
+    for cls in shared:
+        a_set = {w for w in kd_all if w[2] == cls and w not in apart_kd}
+        b_set = {w for w in kv_w if w[2] == cls and w not in apart_kv}
+        both = a_set & b_set
+        print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
+              (cls, pct(len(both), len(a_set)), len(both), len(a_set),
+               pct(len(both), len(b_set)), len(both), len(b_set)))
+    print("differences set apart, where kernel-doc misreads the source (by side, class, warning class):")
+    rows = [("kernel-doc only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
+            for w, c in sorted(apart_kd.items())]
+    rows += [("kivra only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
+             for w, c in sorted(apart_kv.items())]
+    print_classes(rows, a.show)
     print("warnings of kernel-doc only, by class:")
-    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kd_all - kv_w)], a.show)
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kd_all - kv_w) if w not in apart_kd],
+                  a.show)
     print("warnings of kivra only, by class:")
-    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kv_w - kd_all)], a.show)
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kv_w - kd_all) if w not in apart_kv],
+                  a.show)
 
 
 def print_classes(rows, show):
