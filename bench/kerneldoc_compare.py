@@ -26,8 +26,14 @@ read, and the warnings of its verbose mode; this kernel-doc has no -Wall,
 Printed: items (file, kind, name) of kernel-doc that kivra found and of
 kivra that kernel-doc confirms, in %; for the common items, how many have
 the same described parameters or members; for each warning class both
-give, the agreement each way by (file, line, class, name); and the counts
-of each class of difference.
+give, the agreement each way by (file, line, class, name); the same with
+the warnings set apart that come of source kernel-doc misreads (a comment
+right after another, a tag declared without a body, a typedef of a named
+type, a preprocessor line before a declaration or inside an enum, a
+tracepoint's comment that names trace_NAME) or that kivra reads more
+strictly (a field named with no text), each such class with its count;
+and the counts of each remaining class of difference. --threads N names
+the thread count of kivra's run.
 """
 
 import argparse
@@ -332,7 +338,7 @@ TYPEDEF_OTHER = "a struct or enum comment over a typedef of a named type"
 PREPROC_BEFORE = "a preprocessor line between the comment and its declaration"
 PREPROC_ENUM = "a preprocessor line inside an enum body"
 TRACE_TWICE = "a tracepoint's comment naming its function trace_NAME"
-EXPLAINED = (BACK_TO_BACK, BODILESS, TYPEDEF_OTHER, PREPROC_BEFORE, PREPROC_ENUM, TRACE_TWICE)
+EMPTY_FIELD = "a field named with no text (@name: alone), which kivra counts as undescribed"
 
 
 class Source:
@@ -422,12 +428,38 @@ def kerneldoc_misreads(w, src, kd_names):
     return None
 
 
+def empty_field(src, f, n, name):
+    """Whether the last kernel-doc comment opened before line n names
+    @name with no text."""
+    lines = src.lines(f)
+    k = min(n, len(lines)) - 1
+    while k > 0 and not lines[k - 1].startswith("/**"):
+        k -= 1
+    if k <= 0:
+        return False
+    head = re.compile(r"^\s*\*\s*@%s\s*:\s*$" % re.escape(name))
+    next_field = re.compile(r"^\s*\*\s*(@[\w.]+\s*:|\*/|$)")
+    for i in range(k, min(n, len(lines))):
+        if "*/" in lines[i - 1]:
+            break
+        if head.match(lines[i - 1]):
+            return i < len(lines) and bool(next_field.match(lines[i]))
+    return False
+
+
 def kivra_sound(w, src):
-    """The class of source kernel-doc misreads that explains warning w of
-    kivra's, or None."""
+    """The class of source kernel-doc misreads, or that kivra reads more
+    strictly, that explains warning w of kivra's, or None."""
     f, n, cls, name = w
     if cls == "declaration-missing" and opens_comment_next(src, f, n):
         return BACK_TO_BACK
+    # kernel-doc drops the second comment of two in a row, and with it
+    # the warnings of its item.
+    if cls in ("param-missing", "param-excess", "member-missing", "member-excess") and \
+            after_another_comment(src, f, n):
+        return BACK_TO_BACK
+    if cls in ("param-missing", "member-missing") and empty_field(src, f, n, name):
+        return EMPTY_FIELD
     if cls == "name-mismatch" and BODILESS_RE.match(src.line(f, n)):
         return BODILESS
     if cls == "name-mismatch" and TYPEDEF_RE.match(src.line(f, n)):
@@ -455,6 +487,8 @@ def main():
     ap.add_argument("--batch", type=int, default=200)
     ap.add_argument("--show", type=int, default=5, help="examples shown of each class of difference")
     ap.add_argument("--log", help="kivra's standard error of the same run")
+    ap.add_argument("--threads", type=int, default=os.cpu_count(),
+                    help="kivra's thread count in that run (its default: the hardware threads)")
     ap.add_argument("json")
     a = ap.parse_args()
 
@@ -502,7 +536,8 @@ def main():
             name = "(anonymous)"  # as kernel-doc names it
         kv_items.setdefault((f, norm_kind(o["kind"]), name), (o.get("line", 0), fields))
 
-    print("kernel-doc over %d files, %d processes, batches of %d files" % (len(kd), a.jobs, a.batch))
+    print("kernel-doc over %d files, %d processes, batches of %d files; kivra with %d threads" %
+          (len(kd), a.jobs, a.batch, a.threads))
     print("kernel-doc items: %d (%s)" % (sum(kd_counts.values()),
           ", ".join("%s %d" % kv_ for kv_ in sorted(kd_counts.items()))))
     print("kivra items:      %d (%s)" % (sum(kv_counts.values()),
@@ -606,7 +641,8 @@ def main():
               (cls, pct(len(both), len(a_set)), len(both), len(a_set),
                pct(len(both), len(b_set)), len(both), len(b_set)))
 
-    # The differences of source kernel-doc misreads, set apart.
+    # The differences of source kernel-doc misreads, or kivra reads more
+    # strictly, set apart.
     src = Source(a.tree)
     kd_names = collections.defaultdict(list)
     for w in kd_all:
@@ -615,7 +651,7 @@ def main():
     apart_kv = {w: kivra_sound(w, src) for w in kv_w - kd_all}
     apart_kd = {w: c for w, c in apart_kd.items() if c}
     apart_kv = {w: c for w, c in apart_kv.items() if c}
-    print("warning agreement with the differences kernel-doc misreads set apart:")
+    print("warning agreement with the differences below set apart:")
     for cls in shared:
         a_set = {w for w in kd_all if w[2] == cls and w not in apart_kd}
         b_set = {w for w in kv_w if w[2] == cls and w not in apart_kv}
@@ -623,7 +659,8 @@ def main():
         print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
               (cls, pct(len(both), len(a_set)), len(both), len(a_set),
                pct(len(both), len(b_set)), len(both), len(b_set)))
-    print("differences set apart, where kernel-doc misreads the source (by side, class, warning class):")
+    print("differences set apart, where kernel-doc misreads the source or kivra reads it more strictly"
+          " (by side, class, warning class):")
     rows = [("kernel-doc only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
             for w, c in sorted(apart_kd.items())]
     rows += [("kivra only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
