@@ -384,6 +384,30 @@ class Renderer {
 
   // The line that links to the library and module pages.
   void emit_backref(std::string* out, const DocNode& library, const DocNode& module) {
+    if (site_.plan->unique_pages) {
+      // Where no link may lead nowhere: no library part outside every
+      // library, and the module's name alone when it has no page.
+      out->append("<p>(");
+      if (!library.name.empty()) {
+        out->append("library <a href=\"");
+        emit_library_file(out, library);
+        out->append("\">");
+        emit_escaped(out, library.name);
+        out->append("</a> : ");
+      }
+      out->append("module ");
+      if (site_.plan->node_files.count(&module)) {
+        out->append("<a href=\"");
+        emit_module_file(out, library, module);
+        out->append("\">");
+        emit_escaped(out, module.name);
+        out->append("</a>");
+      } else {
+        emit_escaped(out, module.name);
+      }
+      out->append(")\n");
+      return;
+    }
     out->append("<p>(library <a href=\"");
     emit_library_file(out, library);
     out->append("\">");
