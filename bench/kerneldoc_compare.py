@@ -26,8 +26,14 @@ read, and the warnings of its verbose mode; this kernel-doc has no -Wall,
 Printed: items (file, kind, name) of kernel-doc that kivra found and of
 kivra that kernel-doc confirms, in %; for the common items, how many have
 the same described parameters or members; for each warning class both
-give, the agreement each way by (file, line, class, name); and the counts
-of each class of difference.
+give, the agreement each way by (file, line, class, name); the same with
+the warnings set apart that come of source kernel-doc misreads (a comment
+right after another, a tag declared without a body, a typedef of a named
+type, a preprocessor line before a declaration or inside an enum, a
+tracepoint's comment that names trace_NAME) or that kivra reads more
+strictly (a field named with no text), each such class with its count;
+and the counts of each remaining class of difference. --threads N names
+the thread count of kivra's run.
 """
 
 import argparse
@@ -320,6 +326,147 @@ def kivra_name(cls, text):
     return m.group(1) if m else ""
 
 
+# --- differences where kernel-doc misreads the source -----------------------
+#
+# Each is a shape of source that kernel-doc's line-by-line reading gets
+# wrong and kivra reads structurally; a warning of one of them is counted
+# apart, with its class, rather than as a disagreement.
+
+BACK_TO_BACK = "a comment followed by another kernel-doc comment before any declaration"
+BODILESS = "a comment over a tag declared without a body (struct foo;)"
+TYPEDEF_OTHER = "a struct or enum comment over a typedef of a named type"
+PREPROC_BEFORE = "a preprocessor line between the comment and its declaration"
+PREPROC_ENUM = "a preprocessor line inside an enum body"
+TRACE_TWICE = "a tracepoint's comment naming its function trace_NAME"
+EMPTY_FIELD = "a field named with no text (@name: alone), which kivra counts as undescribed"
+
+
+class Source:
+    """The lines of the tree's files, read once each."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        self.files = {}
+
+    def lines(self, f):
+        if f not in self.files:
+            try:
+                with open(os.path.join(self.tree, f), errors="replace") as fh:
+                    self.files[f] = fh.read().split("\n")
+            except OSError:
+                self.files[f] = []
+        return self.files[f]
+
+    def line(self, f, n):
+        lines = self.lines(f)
+        return lines[n - 1] if 0 < n <= len(lines) else ""
+
+
+def filler(text):
+    """A line between a comment and its declaration that declares nothing:
+    blank, a preprocessor line, a plain one-line comment."""
+    t = text.strip()
+    return (not t or t.startswith("#") or
+            (t.startswith("/*") and not t.startswith("/**") and t.endswith("*/")))
+
+
+def opens_comment_next(src, f, n):
+    """Whether the first line from n on that is not filler opens a "/**"."""
+    lines = src.lines(f)
+    while 0 < n <= len(lines) and filler(lines[n - 1]):
+        n += 1
+    return 0 < n <= len(lines) and lines[n - 1].startswith("/**")
+
+
+def after_another_comment(src, f, n):
+    """Whether the last kernel-doc comment opened before line n follows
+    another one with only filler between them."""
+    lines = src.lines(f)
+    k = min(n, len(lines)) - 1
+    while k > 0 and not lines[k - 1].startswith("/**"):
+        k -= 1
+    if k <= 0:
+        return False
+    k -= 1
+    while k > 0 and filler(lines[k - 1]):
+        k -= 1
+    if k <= 0 or not lines[k - 1].rstrip().endswith("*/"):
+        return False
+    # The comment that ends there opens with "/**".
+    while k > 0 and "/*" not in lines[k - 1]:
+        k -= 1
+    return k > 0 and lines[k - 1].lstrip().startswith("/**")
+
+
+BODILESS_RE = re.compile(r"^\s*(struct|union|enum)\s+\w+\s*;")
+TYPEDEF_RE = re.compile(r"^\s*typedef\s+[\w\s]+\b\w+\s*;")
+
+
+def kerneldoc_misreads(w, src, kd_names):
+    """The class of source kernel-doc misreads that explains warning w
+    (file, line, class, name) of kernel-doc's, or None. kd_names maps
+    (file, line, class) to the names kernel-doc gave there."""
+    f, n, cls, name = w
+    text = src.line(f, n)
+    if cls in ("declaration-missing", "name-mismatch", "param-missing", "param-excess", "member-missing") \
+            and after_another_comment(src, f, n):
+        return BACK_TO_BACK
+    if cls == "declaration-missing":
+        if BODILESS_RE.match(text):
+            return BODILESS
+        if TYPEDEF_RE.match(text):
+            return TYPEDEF_OTHER
+        if text.lstrip().startswith("#"):
+            return PREPROC_BEFORE
+    if cls == "member-missing" and "#" in name:
+        return PREPROC_ENUM
+    if cls == "member-excess" and any(re.search(r"#.*;\s*%s\b" % re.escape(name), other)
+                                      for other in kd_names.get((f, n, "member-missing"), ())):
+        return PREPROC_ENUM
+    if cls == "name-mismatch" and name.startswith("trace_trace_"):
+        return TRACE_TWICE
+    return None
+
+
+def empty_field(src, f, n, name):
+    """Whether the last kernel-doc comment opened before line n names
+    @name with no text."""
+    lines = src.lines(f)
+    k = min(n, len(lines)) - 1
+    while k > 0 and not lines[k - 1].startswith("/**"):
+        k -= 1
+    if k <= 0:
+        return False
+    head = re.compile(r"^\s*\*\s*@%s\s*:\s*$" % re.escape(name))
+    next_field = re.compile(r"^\s*\*\s*(@[\w.]+\s*:|\*/|$)")
+    for i in range(k, min(n, len(lines))):
+        if "*/" in lines[i - 1]:
+            break
+        if head.match(lines[i - 1]):
+            return i < len(lines) and bool(next_field.match(lines[i]))
+    return False
+
+
+def kivra_sound(w, src):
+    """The class of source kernel-doc misreads, or that kivra reads more
+    strictly, that explains warning w of kivra's, or None."""
+    f, n, cls, name = w
+    if cls == "declaration-missing" and opens_comment_next(src, f, n):
+        return BACK_TO_BACK
+    # kernel-doc drops the second comment of two in a row, and with it
+    # the warnings of its item.
+    if cls in ("param-missing", "param-excess", "member-missing", "member-excess") and \
+            after_another_comment(src, f, n):
+        return BACK_TO_BACK
+    if cls in ("param-missing", "member-missing") and empty_field(src, f, n, name):
+        return EMPTY_FIELD
+    if cls == "name-mismatch" and BODILESS_RE.match(src.line(f, n)):
+        return BODILESS
+    if cls == "name-mismatch" and TYPEDEF_RE.match(src.line(f, n)):
+        return TYPEDEF_OTHER
+    return None
+
+
 # --- comparing ----------------------------------------------------------------
 
 def norm_kind(kind):
@@ -340,6 +487,8 @@ def main():
     ap.add_argument("--batch", type=int, default=200)
     ap.add_argument("--show", type=int, default=5, help="examples shown of each class of difference")
     ap.add_argument("--log", help="kivra's standard error of the same run")
+    ap.add_argument("--threads", type=int, default=os.cpu_count(),
+                    help="kivra's thread count in that run (its default: the hardware threads)")
     ap.add_argument("json")
     a = ap.parse_args()
 
@@ -349,6 +498,12 @@ def main():
     else:
         with open(a.json) as f:
             kv = json.load(f)
+    # kernel-doc reads no symbolic link (scripts/dtc/include-prefixes/ links
+    # to include/), kivra reads through them: only the files kernel-doc
+    # read are compared.
+    kd_files = set(kd)
+    outside = [o for o in kv.get("objects", []) if os.path.normpath(o["file"]) not in kd_files]
+    kv["objects"] = [o for o in kv.get("objects", []) if os.path.normpath(o["file"]) in kd_files]
     if a.log:
         read, logged = kivra_log(a.log)
         if not kv.get("warnings"):
@@ -356,6 +511,10 @@ def main():
         total = len(kd)
         kd = {f: r for f, r in kd.items() if f in read}
         print("kivra read %d files; %d of kernel-doc's %d files are among them" % (len(read), len(kd), total))
+    unread = [w for w in kv.get("warnings", []) if os.path.normpath(w["file"]) not in kd_files]
+    kv["warnings"] = [w for w in kv.get("warnings", []) if os.path.normpath(w["file"]) in kd_files]
+    print("kivra's items and warnings in files kernel-doc does not read (links), left out: %d, %d" %
+          (len(outside), len(unread)))
 
     # Items.
     kd_items = {}
@@ -377,7 +536,8 @@ def main():
             name = "(anonymous)"  # as kernel-doc names it
         kv_items.setdefault((f, norm_kind(o["kind"]), name), (o.get("line", 0), fields))
 
-    print("kernel-doc over %d files, %d processes, batches of %d files" % (len(kd), a.jobs, a.batch))
+    print("kernel-doc over %d files, %d processes, batches of %d files; kivra with %d threads" %
+          (len(kd), a.jobs, a.batch, a.threads))
     print("kernel-doc items: %d (%s)" % (sum(kd_counts.values()),
           ", ".join("%s %d" % kv_ for kv_ in sorted(kd_counts.items()))))
     print("kivra items:      %d (%s)" % (sum(kv_counts.values()),
@@ -480,10 +640,38 @@ def main():
         print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
               (cls, pct(len(both), len(a_set)), len(both), len(a_set),
                pct(len(both), len(b_set)), len(both), len(b_set)))
+
+    # The differences of source kernel-doc misreads, or kivra reads more
+    # strictly, set apart.
+    src = Source(a.tree)
+    kd_names = collections.defaultdict(list)
+    for w in kd_all:
+        kd_names[w[:3]].append(w[3])
+    apart_kd = {w: kerneldoc_misreads(w, src, kd_names) for w in kd_all - kv_w}
+    apart_kv = {w: kivra_sound(w, src) for w in kv_w - kd_all}
+    apart_kd = {w: c for w, c in apart_kd.items() if c}
+    apart_kv = {w: c for w, c in apart_kv.items() if c}
+    print("warning agreement with the differences below set apart:")
+    for cls in shared:
+        a_set = {w for w in kd_all if w[2] == cls and w not in apart_kd}
+        b_set = {w for w in kv_w if w[2] == cls and w not in apart_kv}
+        both = a_set & b_set
+        print("  %-16s kernel-doc's given by kivra %s (%d of %d); kivra's given by kernel-doc %s (%d of %d)" %
+              (cls, pct(len(both), len(a_set)), len(both), len(a_set),
+               pct(len(both), len(b_set)), len(both), len(b_set)))
+    print("differences set apart, where kernel-doc misreads the source or kivra reads it more strictly"
+          " (by side, class, warning class):")
+    rows = [("kernel-doc only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
+            for w, c in sorted(apart_kd.items())]
+    rows += [("kivra only: %s: %s" % (c, w[2]), "%s:%d %s" % (w[0], w[1], w[3]))
+             for w, c in sorted(apart_kv.items())]
+    print_classes(rows, a.show)
     print("warnings of kernel-doc only, by class:")
-    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kd_all - kv_w)], a.show)
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kd_all - kv_w) if w not in apart_kd],
+                  a.show)
     print("warnings of kivra only, by class:")
-    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kv_w - kd_all)], a.show)
+    print_classes([(w[2], "%s:%d %s" % (w[0], w[1], w[3])) for w in sorted(kv_w - kd_all) if w not in apart_kv],
+                  a.show)
 
 
 def print_classes(rows, show):

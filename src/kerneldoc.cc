@@ -672,13 +672,20 @@ namespace {
 
 bool function_like(const std::string& kind) { return kind == "function" || kind == "macro" || kind == "define"; }
 
+// A function pointer (a variable or a member of an ops struct) or a
+// function type's typedef: a declaration whose parameters a comment
+// describes although it is no function.
+bool pointer_with_params(const KdDecl& decl) {
+  return (decl.kind == "typedef" || decl.kind == "variable") && !decl.params.empty();
+}
+
 // Whether a declaration of `decl_kind` can be what a comment of
 // `doc_kind` documents.
 bool kinds_fit(const std::string& doc_kind, const KdDecl& decl) {
   const std::string& decl_kind = decl.kind;
   // A function comment also documents a typedef of a function type or of
-  // a pointer to one.
-  if (doc_kind == "function") return function_like(decl_kind) || (decl_kind == "typedef" && !decl.params.empty());
+  // a pointer to one, and a function pointer.
+  if (doc_kind == "function") return function_like(decl_kind) || pointer_with_params(decl);
   if (doc_kind == "struct" || doc_kind == "union")
     return decl_kind == "struct" || decl_kind == "union" || decl_kind == "typedef";
   if (doc_kind == "enum") return decl_kind == "enum" || decl_kind == "typedef";
@@ -741,12 +748,12 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   if (doc.name != decl.name) {
     // A function's parameters are weighed before its name, as the
     // kernel's tool does: both findings come.
-    if (function_like(decl.kind)) missing_params();
+    if (function_like(decl.kind) || (decl.kind == "variable" && pointer_with_params(decl))) missing_params();
     out.push_back({at, "name-mismatch",
                    "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'"});
     return out;
   }
-  if (function_like(decl.kind) || (decl.kind == "typedef" && !decl.params.empty())) {
+  if (function_like(decl.kind) || pointer_with_params(decl)) {
     missing_params();
     std::set<std::string> declared;
     for (const std::string& p : decl.params) declared.insert(param_key(p));
@@ -814,7 +821,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
       if (f.name == name) return &f;
     return nullptr;
   };
-  if (fits && (function_like(decl.kind) || (decl.kind == "typedef" && !decl.params.empty()))) {
+  if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {
       std::string key = param_key(p);
       if (key.empty() || key == "void") continue;

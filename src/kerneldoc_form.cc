@@ -76,12 +76,35 @@ bool tracepoint(const CDecl& d, KdDecl* kd) {
   return true;
 }
 
+// A system call, "SYSCALL_DEFINE2(name, type, arg, type, arg) {...}",
+// defines the function sys_name (compat_sys_name for
+// COMPAT_SYSCALL_DEFINEn) with the parameters arg..., returning long.
+// Whether `d` is one; `kd` is the function then.
+bool syscall(const CDecl& d, KdDecl* kd) {
+  if (d.kind != CDecl::Kind::kFunction || !d.return_type.empty() || d.params.empty()) return false;
+  std::string_view macro = d.name;
+  std::string prefix = "sys_";
+  if (macro.starts_with("COMPAT_")) {
+    macro.remove_prefix(7);
+    prefix = "compat_sys_";
+  }
+  constexpr std::string_view kDefine = "SYSCALL_DEFINE";
+  if (!macro.starts_with(kDefine) || macro.size() != kDefine.size() + 1 ||
+      !std::isdigit(static_cast<unsigned char>(macro.back())))
+    return false;
+  kd->kind = "function";
+  kd->name = prefix + d.params[0].text;
+  for (size_t i = 2; i < d.params.size(); i += 2) kd->params.push_back(d.params[i].text);
+  kd->return_type = "long";
+  return true;
+}
+
 // The declaration as the check and the entry take it.
 KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
   KdDecl kd;
   kd.kind = cdecl_kind_name(d.kind);
   if (kd.kind.empty()) return kd;
-  if (tracepoint(d, &kd)) {
+  if (tracepoint(d, &kd) || syscall(d, &kd)) {
     kd.text = d.text;
     kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
     kd.open_line = d.open_line;

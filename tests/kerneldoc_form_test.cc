@@ -121,6 +121,21 @@ const Case kCases[] = {
      "TRACE_EVENT(ring_full,\n\tTP_PROTO(struct ring *r),\n\tTP_ARGS(r),\n\tTP_STRUCT__entry(__field(int, n)),\n"
      "\tTP_fast_assign(__entry->n = r->n;),\n\tTP_printk(\"%d\", __entry->n)\n);\n",
      {"function trace_ring_full @1 (The ring filled up.) params r=P:the ring"}},
+    {"SystemCalls",
+     "/**\n * sys_dup2 - Duplicate.\n * @oldfd: the old one\n * @newfd: the new one\n */\n"
+     "SYSCALL_DEFINE2(dup2, unsigned int, oldfd,\n\t\tconst char __user *, newfd)\n{\n\treturn 0;\n}\n"
+     "/**\n * sys_getpid - The caller's id.\n */\nSYSCALL_DEFINE0(getpid)\n{\n\treturn 0;\n}\n"
+     "/**\n * compat_sys_open - Open.\n * @fd: the fd\n */\nCOMPAT_SYSCALL_DEFINE2(open, int, fd, int, flags)\n{\n}\n",
+     {"W 8 return-missing", "function sys_dup2 @1 (Duplicate.) params oldfd=P:the old one newfd=P:the new one",
+      "W 15 return-missing", "function sys_getpid @11 (The caller's id.)", "W 23 param-missing",
+      "W 23 return-missing",
+      "function compat_sys_open @18 (Open.) params fd=P:the fd flags="}},
+    {"FunctionPointers",
+     "struct ops {\n/**\n * probe() - Probe.\n * @dev: the device\n * @x: no such\n */\n"
+     "\tint (*probe)(struct device *dev, int id);\n};\n"
+     "/**\n * hook - A hook.\n * @n: its n\n */\nvoid (*hook)(int n);\n",
+     {"W 7 param-missing", "W 7 param-excess", "function probe @2 (Probe.) params dev=P:the device id=",
+      "function hook @9 (A hook.) params n=P:its n"}},
 
     // The text: highlights, references, literal blocks, lists, no markup.
     {"HighlightsAndReferences",
