@@ -143,6 +143,45 @@ TEST(ClassicTheme, RenderedTextEscaped) {
   }
 }
 
+TEST(ClassicTheme, RenderedSpansAndReferences) {
+  struct Case {
+    const char* what;
+    DocSpan span;
+    std::string shown;
+  };
+  using K = DocSpan::Kind;
+  const Case cases[] = {
+      {"code", {K::kCode, "a<b", {}}, "<code>a&lt;b</code>"},
+      {"emphasis", {K::kEmphasis, "e", {}}, "<em>e</em>"},
+      {"strong", {K::kStrong, "s", {}}, "<strong>s</strong>"},
+      {"a reference to a documented item links to its entry", {K::kRef, "g()", "g"},
+       "<a href=\"m.htm#g\"><code>g()</code></a>"},
+      {"a reference to no item is code", {K::kRef, "&struct nowhere", "nowhere"},
+       "<code>&amp;struct nowhere</code>"},
+      {"a web link", {K::kLink, "the site", "https://example.org/?a=1&b=2"},
+       "<a href=\"https://example.org/?a=1&amp;b=2\">the site</a>"},
+      {"a link of another scheme is text", {K::kLink, "click", "javascript:alert(1)"}, "[click]"},
+  };
+  for (const Case& c : cases) {
+    RunModel model;
+    DocNode* module = module_node(&model, "", "m");
+    for (const char* name : {"f", "g"}) {
+      auto entry = std::make_shared<DocEntry>();
+      entry->form = "kernel-doc";
+      entry->kind = "function";
+      entry->name = name;
+      entry->pos = {site_fixture::kPath, 1};
+      if (std::string_view(name) == "f") {
+        entry->summary = {{K::kText, "[", {}}, c.span, {K::kText, "]", {}}};
+      }
+      find_or_add_child(module, name)->entries.push_back(entry);
+    }
+    const std::string page = rendered(model, "m.htm");
+    const std::string want = c.shown.starts_with("[") ? c.shown : "[" + c.shown + "]";
+    EXPECT_NE(page.find(want), std::string::npos) << c.what << "\n" << page;
+  }
+}
+
 TEST(ClassicTheme, TitlesOfModuleLibraryAndMainPages) {
   RunModel model;
   DocNode* lib = library_node(&model, "io");

@@ -3,6 +3,7 @@
 // page, all in memory.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,59 @@ TEST(SitePlan, TagsThatNameNoFileWarnBeforeTheNextPage) {
       site.comment("", "calc", "F.", c.tags);
     EXPECT_EQ(pages_of(plan_site(site.model)), c.pages);
   }
+}
+
+TEST(SitePlan, UniquePagesNeverReplaceOneAnother) {
+  // Module names that are paths, a module named like a tag, the index, the
+  // main page or a library, and two whose "/" and "_" spellings meet.
+  Site site;
+  site.document("", "drivers/net/e1000_main", "int a", "A.", "function");
+  site.document("", "function", "int b", "B.", "function");
+  site.document("", "kivra", "int c", "C.", "function");
+  site.document("", "tags", "int d", "D.", "function");
+  site.document("io", "x/y", "int e", "E.", "function");
+  site.document("", "io", "int f", "F.", "function");
+  site.document("", "a/b_c", "int g", "G.", "function");
+  site.document("", "a_b/c", "int h", "H.", "function");
+  site.document("", std::string(300, 'n'), "int i", "I.", "function");
+  PlanOptions unique;
+  unique.unique_pages = true;
+  const SitePlan plan = plan_site(site.model, unique);
+  std::set<std::string> files;
+  for (const PlannedPage& page : plan.pages) {
+    EXPECT_EQ(page.replaces, kNoPage) << page.file;
+    EXPECT_TRUE(files.insert(page.file).second) << page.file << " planned twice";
+    EXPECT_EQ(page.file.find('/'), std::string::npos) << page.file;
+    EXPECT_LE(page.file.size(), 255u) << page.file;
+  }
+  // The fixed pages and the library keep their names; the others are told
+  // apart by a number, in writing order; every link names the page's file.
+  EXPECT_EQ(pages_of(plan),
+            (Lines{
+                "tag-index tags.htm name=tags",
+                "tag function.htm name=function",
+                "module drivers_net_e1000_main.htm name=drivers/net/e1000_main lib= mod=drivers/net/e1000_main",
+                "module function-2.htm name=function lib= mod=function",
+                "module kivra-2.htm name=kivra lib= mod=kivra",
+                "module tags-2.htm name=tags lib= mod=tags",
+                "module io-2.htm name=io lib= mod=io",
+                "module a_b_c.htm name=a/b_c lib= mod=a/b_c",
+                "module a_b_c-2.htm name=a_b/c lib= mod=a_b/c",
+                "module " + std::string(239, 'n') + ".htm name=" + std::string(300, 'n') + " lib= mod=" +
+                    std::string(300, 'n'),
+                "module io_x_y.htm name=x/y lib=io mod=x/y subject=x/y (library io)",
+                "library io.htm name=io lib=io",
+                "main kivra.htm name=kivra",
+            }));
+  const DocNode& io = *site.model.root.children.at(1);
+  EXPECT_EQ(plan.library_file(io), "io.htm");
+  EXPECT_EQ(plan.module_file(io, *io.children.at(0)), "io_x_y.htm");
+  EXPECT_EQ(plan.tag_file("function"), "function.htm");
+  // Without unique pages the same model plans today's names and clashes.
+  const SitePlan plain = plan_site(site.model);
+  size_t replaced = 0;
+  for (const PlannedPage& page : plain.pages) replaced += page.replaces != kNoPage;
+  EXPECT_EQ(replaced, 4u);  // function, kivra, tags and io
 }
 
 }  // namespace

@@ -502,11 +502,11 @@ class StepLog : public WalkSink {
 // The steps of the walk of `root` from inside `dir` with `readers` threads
 // reading ahead, the sink ending it after `limit` steps.
 std::vector<std::string> walk_steps(const std::string& dir, const std::string& root, unsigned readers,
-                                    size_t limit = SIZE_MAX) {
+                                    size_t limit = SIZE_MAX, bool every_file = false) {
   fs::path here = fs::current_path();
   fs::current_path(dir);
   StepLog log(limit);
-  walk_tree(root, log, readers);
+  walk_tree(root, log, readers, every_file);
   fs::current_path(here);
   return log.lines;
 }
@@ -586,6 +586,52 @@ TEST(WalkTree, ReadersAheadGiveTheStepsOfTheWalkAlone) {
     EXPECT_EQ(alone.back().starts_with("stop "), !c.long_leaf.empty()) << alone.back();
     for (unsigned readers : {1u, 2u, 4u, 8u}) EXPECT_EQ(walk_steps(dir.path(), ".", readers), alone) << readers;
   }
+}
+
+TEST(WalkTree, EveryFileMakesEverySourceAModuleOnce) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(),
+                  {{"top.h", kDoc},
+                   {"top.c", kDoc},
+                   {"top/part.c", kDoc},      // no header of its own: top's
+                   {"top/own.h", kDoc},       // a header in a module directory
+                   {"top/own.c", kDoc},
+                   {"top/sub/deep.c", kDoc},  // lone, below a module directory
+                   {"lone.c", kDoc},
+                   {"notes.txt", "x"},
+                   {"lib/lib.h", kDoc},
+                   {"lib/x/y.c", kDoc},       // named below its library
+                   {"lib/x/y/z.c", kDoc},
+                   {"dir.c/inner.c", kDoc},   // a directory named like a source
+                   {"a/util.h", kDoc},        // two headers of one name: two modules
+                   {"b/util.h", kDoc}});
+  fs::create_directory_symlink("..", dir / "a/up");
+  std::vector<std::string> steps = walk_steps(dir.path(), ".", 0, SIZE_MAX, true);
+  std::multiset<std::string> files;
+  for (const std::string& s : steps)
+    if (s.starts_with("file ")) files.insert(s);
+  EXPECT_EQ(files, (std::multiset<std::string>{
+                       "file top.h [/top]", "file top.c [/top]", "file top/part.c [/top]",
+                       "file top/own.h [/top/own]", "file top/own.c [/top/own]",
+                       "file top/sub/deep.c [/top/sub/deep]", "file lone.c [/lone]",
+                       "file lib/lib.h [lib/lib]", "file lib/x/y.c [lib/x/y]",
+                       "file lib/x/y/z.c [lib/x/y/z]", "file dir.c/inner.c [/dir.c/inner]",
+                       "file a/util.h [/a/util]", "file b/util.h [/b/util]"}));
+  // Each module line comes right before its first file.
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    if (steps[i].starts_with("module ")) {
+      EXPECT_TRUE(steps[i + 1].starts_with("file ")) << steps[i];
+    }
+  }
+  // Read ahead, the steps are the same; without every file, those of the
+  // layout rules alone.
+  for (unsigned readers : {1u, 4u}) EXPECT_EQ(walk_steps(dir.path(), ".", readers, SIZE_MAX, true), steps);
+  std::multiset<std::string> plain;
+  for (const std::string& s : walk_steps(dir.path(), ".", 0))
+    if (s.starts_with("file ")) plain.insert(s);
+  EXPECT_EQ(plain, (std::multiset<std::string>{"file top.h [/top]", "file top.c [/top]",
+                                               "file top/part.c [/top]", "file lib/lib.h [lib/lib]",
+                                               "file a/util.h [/util]", "file b/util.h [/util]"}));
 }
 
 TEST(WalkTree, ReadersAheadStopWhereTheWalkStops) {
