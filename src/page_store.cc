@@ -23,19 +23,21 @@ namespace {
 enum SlotState : int { kFree, kCreating, kExists };
 struct PendingTemp {
   std::atomic<int> state{kFree};
-  char path[4096];
+  char path[4096] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
-PendingTemp pending[kDraftSlots];
+// Zero at load, with no code run for it: the tables take no page of memory
+// until a slot is used.
+constinit PendingTemp pending[kDraftSlots];
 // The directories of temporary files, removed by the handler once the
 // files in them are.
 struct PendingDir {
   std::atomic<int> state{kFree};
-  char path[4096];
+  char path[4096] = {};
 };
-PendingDir pending_dirs[kDraftSlots];
+constinit PendingDir pending_dirs[kDraftSlots];
 // Set by the handler: no thread starts to create a temporary file after it.
-std::atomic<int> stopping{0};
+constinit std::atomic<int> stopping{0};
 // The slot of PageStore::store, on the thread that takes the signals.
 constexpr size_t kStoreSlot = kDraftSlots - 1;
 
