@@ -590,7 +590,13 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
       continue;
     }
     if (state == State::kPurpose) {
-      purpose = collapse_spaces(purpose + " " + std::string(content));
+      // The summary is kept collapsed: each line adds its own words, so a
+      // long one costs its length, not its square.
+      std::string more = collapse_spaces(content);
+      if (!more.empty()) {
+        if (!purpose.empty()) purpose += ' ';
+        purpose += more;
+      }
       continue;
     }
     part.lines.emplace_back(content);

@@ -109,6 +109,42 @@ TEST(HostileTrees, FilesThatAreNoRegularFilesCountAsUnreadable) {
   }
 }
 
+// Sources that would make a reader of the C comment forms go round, or
+// take the square of their size: each run must end, with its pages.
+TEST(HostileTrees, CommentFormsEndOnHostileSources) {
+  auto repeat = [](const std::string& piece, size_t n) {
+    std::string out;
+    out.reserve(piece.size() * n);
+    for (size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"a summary a million lines long", "/**\n * g() - G.\n" + repeat(" * x\n", 1000000) + " */\nint g(void);\n"},
+      {"a body that never closes", "/**\n * f() - F.\n */\nint f(void)\n" + std::string(2000000, '{')},
+      {"many documented bodies that never close",
+       repeat("/**\n * u() - U.\n */\nint u(void) {\n", 20000)},
+      {"a parameter list of 100,000 parameters", "/**\n * p() - P.\n */\nint p(" + repeat("int a, ", 100000) + "int b);\n"},
+      {"every byte value", repeat(std::string("\0\x01/**/*<\"'\\\n{}();#define x ", 27) + "\xff\x80", 100000)},
+      {"comments inside strings", repeat("char *s = \"/** @a: */\"; /*! \\brief x */ int v;\n", 50000)},
+      {"a trailing comment with nothing before it", repeat("///< x\n/**< y */\n", 100000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), {{"src/h.h", c.source}, {"src/c.c", c.source}});
+    e2e::RunSetting setting;
+    setting.timeout_seconds = 120;
+    e2e::Result r = e2e::run_kivra({"-q", "--comments=kernel-doc,doxygen", "-o", "out", "src"}, dir.path(), setting);
+    ASSERT_FALSE(r.timed_out) << "the run hangs";
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_TRUE(fs::exists(dir / "out/kivra.htm"));
+  }
+}
+
 TEST(HostileTrees, DepthIsNotLimitedByOpenFiles) {
   // A module 100 directories down, walked with 16 descriptors at most.
   e2e::TempDir dir;
