@@ -1,7 +1,10 @@
 // markdown: C-header Markdown into documentation values.
 #include "markdown.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -19,25 +22,78 @@ size_t ident_end(std::string_view text, size_t at) {
   return at;
 }
 
-// The closer of an emphasis or strong run of `mark` (one or two bytes) that
-// opens at `from`: a mark after a byte that is not white space, followed by
-// no word byte; npos when none.
-size_t find_closer(std::string_view text, size_t from, std::string_view mark) {
-  for (size_t i = from + 1; i + mark.size() <= text.size(); ++i) {
-    if (text[i] == '`') {  // no closer inside a code span
-      size_t close = text.find('`', i + 1);
-      if (close == std::string_view::npos) return std::string_view::npos;
-      i = close;
-      continue;
+// The closers of emphasis and strong runs in one text, found in one pass:
+// a closer of `mark` (one or two bytes) is a mark after a byte that is not
+// white space, followed by no word byte and no further mark byte. A code
+// span hides what it holds, so which closers a search from an opener sees
+// depends on how the backticks after the opener pair up: those with an even
+// count of backticks between the opener and them. Each search is a binary
+// search, so a text of many openers without closers costs no square.
+class Closers {
+ public:
+  explicit Closers(std::string_view text) : text_(text) {
+    size_t ticks = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '`') {
+        ticks_.push_back(i);
+        ++ticks;
+        continue;
+      }
+      for (size_t m = 0; m < std::size(kMarks); ++m) {
+        std::string_view mark = kMarks[m];
+        if (i == 0 || i + mark.size() > text.size() || text.compare(i, mark.size(), mark) != 0) continue;
+        if (is_space(text[i - 1])) continue;
+        size_t after = i + mark.size();
+        if (after < text.size() && (is_ident(text[after]) || text[after] == mark[0])) continue;
+        at_[m][ticks % 2].push_back(i);
+      }
     }
-    if (text.compare(i, mark.size(), mark) != 0) continue;
-    if (is_space(text[i - 1])) continue;
-    size_t after = i + mark.size();
-    if (after < text.size() && (is_ident(text[after]) || text[after] == mark[0])) continue;
-    return i;
   }
-  return std::string_view::npos;
-}
+
+  // The closer of `mark` for an opener whose text begins past `from`; npos
+  // when there is none.
+  size_t find(size_t from, std::string_view mark) const {
+    size_t m = 0;
+    while (m < std::size(kMarks) && kMarks[m] != mark) ++m;
+    if (m == std::size(kMarks)) return std::string_view::npos;
+    // The backticks up to `from`, and whether one after it is left alone:
+    // a search that meets it ends there.
+    const size_t before = size_t(std::upper_bound(ticks_.begin(), ticks_.end(), from) - ticks_.begin());
+    const size_t stop = (ticks_.size() - before) % 2 ? ticks_.back() : text_.size();
+    const std::vector<size_t>& at = at_[m][before % 2];
+    auto found = std::upper_bound(at.begin(), at.end(), from);
+    if (found == at.end() || *found >= stop) return std::string_view::npos;
+    return *found;
+  }
+
+ private:
+  static constexpr std::string_view kMarks[] = {"*", "**", "_", "__"};
+  std::string_view text_;
+  std::vector<size_t> ticks_;
+  // For each mark, its closers after an even and after an odd count of
+  // backticks.
+  std::vector<size_t> at_[std::size(kMarks)][2];
+};
+
+// The first `c` at or after `from` in a text, remembered: the searches of
+// one text come with growing starts, so each byte is looked at about once.
+class NextOf {
+ public:
+  NextOf(std::string_view text, char c) : text_(text), c_(c) {}
+  size_t find(size_t from) {
+    if (!(from >= searched_ && from <= found_)) {
+      searched_ = from;
+      found_ = text_.find(c_, from);
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  char c_;
+  size_t searched_ = std::string_view::npos;
+  size_t found_ = 0;
+};
 
 struct Line {
   size_t indent = 0;  // in columns, a tab to the next multiple of four
@@ -120,6 +176,8 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
 DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
   DocSpans out;
   size_t i = 0;
+  std::optional<Closers> closers;
+  NextOf next_bracket(text, ']'), next_paren(text, ')');
   auto word_before = [&](size_t at) { return at > 0 && is_ident(text[at - 1]); };
   while (i < text.size()) {
     char c = text[i];
@@ -166,7 +224,8 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       std::string_view mark = text.substr(i, strong ? 2 : 1);
       size_t start = i + mark.size();
       if (start < text.size() && !is_space(text[start]) && text[start] != c) {
-        size_t close = find_closer(text, start - 1, mark);
+        if (!closers) closers.emplace(text);
+        size_t close = closers->find(start - 1, mark);
         if (close != std::string_view::npos) {
           out.push_back({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
                          std::string(text.substr(start, close - start)), ""});
@@ -179,9 +238,9 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       continue;
     }
     if (c == '[') {
-      size_t close = text.find(']', i + 1);
+      size_t close = next_bracket.find(i + 1);
       if (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '(') {
-        size_t end = text.find(')', close + 2);
+        size_t end = next_paren.find(close + 2);
         std::string_view url = end == std::string_view::npos ? "" : text.substr(close + 2, end - close - 2);
         if (end != std::string_view::npos && !url.empty() &&
             url.find_first_of(" \t\n") == std::string_view::npos) {

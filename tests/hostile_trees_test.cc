@@ -131,6 +131,8 @@ TEST(HostileTrees, CommentFormsEndOnHostileSources) {
       {"every byte value", repeat(std::string("\0\x01/**/*<\"'\\\n{}();#define x ", 27) + "\xff\x80", 100000)},
       {"comments inside strings", repeat("char *s = \"/** @a: */\"; /*! \\brief x */ int v;\n", 50000)},
       {"a trailing comment with nothing before it", repeat("///< x\n/**< y */\n", 100000)},
+      {"a line of Markdown openers that never close",
+       "/** " + repeat("*a `b [c](d **e _f ", 100000) + " */\nint m(void);\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

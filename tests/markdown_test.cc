@@ -40,6 +40,13 @@ TEST(Markdown, InlineForms) {
       {"escaped \\*stars\\* and \\`tick", "escaped *stars* and `tick"},
       {"no ref in `f()` code", "no ref in `f()` code"},
       {"email a@b.org", "email a@b.org"},
+      // A closer inside a code span closes nothing; one past an unpaired
+      // backtick neither.
+      {"*a `*` b* c", "*a `*` b* c"},
+      {"*a `b* c", "*a `b* c"},
+      {"*a* `x` *b*", "*a* `x` *b*"},
+      {"*a `x` `y` b* c", "*a `x` `y` b* c"},
+      {"*a *b *c", "*a *b *c"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(markdown_inline(c.text)), c.spans) << c.text;
 }
