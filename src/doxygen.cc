@@ -949,19 +949,22 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
   e.description = comment.description;
   warnings->insert(warnings->end(), comment.warnings.begin(), comment.warnings.end());
 
+  // The comment's parameters by name, each name's in the comment's order,
+  // and the first trailing comment of each parameter: a lookup each, so
+  // that a long parameter list costs its length.
   std::vector<bool> used(comment.params.size(), false);
+  std::unordered_map<std::string_view, std::vector<size_t>> described;
+  for (size_t i = comment.params.size(); i-- > 0;) described[comment.params[i].name].push_back(i);
+  std::unordered_map<std::string_view, const DoxygenMember*> trailing;
+  for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
   for (const std::string& name : decl.params) {
-    bool found = false;
-    for (size_t i = 0; i < comment.params.size() && !found; ++i) {
-      if (!used[i] && comment.params[i].name == name) {
-        used[i] = found = true;
-        e.params.push_back(comment.params[i]);
-      }
-    }
-    for (const DoxygenMember& p : decl.param_comments) {
-      if (found || p.name != name) continue;
-      e.params.push_back(member_field(p, pos.file, warnings));
-      break;
+    if (auto d = described.find(name); d != described.end() && !d->second.empty()) {
+      size_t i = d->second.back();
+      d->second.pop_back();
+      used[i] = true;
+      e.params.push_back(comment.params[i]);
+    } else if (auto t = trailing.find(name); t != trailing.end()) {
+      e.params.push_back(member_field(*t->second, pos.file, warnings));
     }
   }
   for (size_t i = 0; i < comment.params.size(); ++i) {

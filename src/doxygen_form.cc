@@ -125,6 +125,9 @@ bool names_an_item(std::string_view structural) {
          structural == "typedef";
 }
 
+// The open groups an item takes the tags of, at the most.
+constexpr size_t kMostNestedGroups = 32;
+
 void add_tag(std::vector<std::string>* tags, const std::string& tag) {
   if (!tag.empty() && std::find(tags->begin(), tags->end(), tag) == tags->end()) tags->push_back(tag);
 }
@@ -149,9 +152,12 @@ class DoxygenReader : public CommentReader {
     parsed.warnings.clear();
 
     // The tags of what the comment documents: the open groups, then the
-    // groups it names itself.
+    // groups it names itself. Of groups nested deeper than any header
+    // nests them, the innermost ones count, so that a file of thousands of
+    // nested groups costs no square.
     std::vector<std::string> tags;
-    for (const std::string& g : groups.open) add_tag(&tags, g);
+    const size_t outer = groups.open.size() > kMostNestedGroups ? groups.open.size() - kMostNestedGroups : 0;
+    for (size_t g = outer; g < groups.open.size(); ++g) add_tag(&tags, groups.open[g]);
     std::string own;
     for (const DoxygenGroup& g : parsed.groups) {
       if (g.kind == DoxygenGroup::Kind::kDefine || g.kind == DoxygenGroup::Kind::kAddTo) {

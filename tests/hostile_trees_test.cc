@@ -118,6 +118,9 @@ TEST(HostileTrees, CommentFormsEndOnHostileSources) {
     for (size_t i = 0; i < n; ++i) out += piece;
     return out;
   };
+  std::string nested_groups;
+  for (int i = 0; i < 10000; ++i) nested_groups += "/** @{ */\n/** @defgroup g" + std::to_string(i) + " G */\n";
+  nested_groups += "/** A. */\nint a(void);\n" + repeat("/** @} */\n", 10000);
   struct Case {
     const char* what;
     std::string source;
@@ -131,6 +134,9 @@ TEST(HostileTrees, CommentFormsEndOnHostileSources) {
       {"every byte value", repeat(std::string("\0\x01/**/*<\"'\\\n{}();#define x ", 27) + "\xff\x80", 100000)},
       {"comments inside strings", repeat("char *s = \"/** @a: */\"; /*! \\brief x */ int v;\n", 50000)},
       {"a trailing comment with nothing before it", repeat("///< x\n/**< y */\n", 100000)},
+      {"groups nested ten thousand deep", nested_groups},
+      {"fifty thousand documented parameters",
+       "/** @brief f\n" + repeat(" * @param a x\n", 50000) + " */\nint f(" + repeat("int a, ", 50000) + "int b);\n"},
       {"a line of Markdown openers that never close",
        "/** " + repeat("*a `b [c](d **e _f ", 100000) + " */\nint m(void);\n"},
   };
