@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -822,10 +823,13 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
     e.kind = decl.kind;
   e.name = doc.name;
   e.decl = decl.text;
+  // The first field of each name, found by lookup: a long list costs its
+  // length.
+  std::unordered_map<std::string_view, const DocField*> fields;
+  for (const DocField& f : doc.fields) fields.try_emplace(f.name, &f);
   auto text_of = [&](const std::string& name) -> const DocField* {
-    for (const DocField& f : doc.fields)
-      if (f.name == name) return &f;
-    return nullptr;
+    auto found = fields.find(name);
+    return found == fields.end() ? nullptr : found->second;
   };
   if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {

@@ -121,6 +121,11 @@ TEST(HostileTrees, CommentFormsEndOnHostileSources) {
   std::string nested_groups;
   for (int i = 0; i < 10000; ++i) nested_groups += "/** @{ */\n/** @defgroup g" + std::to_string(i) + " G */\n";
   nested_groups += "/** A. */\nint a(void);\n" + repeat("/** @} */\n", 10000);
+  std::string enum_fields, enumerators;
+  for (int i = 0; i < 100000; ++i) {
+    enum_fields += " * @E" + std::to_string(i) + ": x\n";
+    enumerators += "  E" + std::to_string(i) + ",\n";
+  }
   struct Case {
     const char* what;
     std::string source;
@@ -135,6 +140,8 @@ TEST(HostileTrees, CommentFormsEndOnHostileSources) {
       {"comments inside strings", repeat("char *s = \"/** @a: */\"; /*! \\brief x */ int v;\n", 50000)},
       {"a trailing comment with nothing before it", repeat("///< x\n/**< y */\n", 100000)},
       {"groups nested ten thousand deep", nested_groups},
+      {"an enum of a hundred thousand described enumerators",
+       "/**\n * enum e - E.\n" + enum_fields + " */\nenum e {\n" + enumerators + "};\n"},
       {"fifty thousand documented parameters",
        "/** @brief f\n" + repeat(" * @param a x\n", 50000) + " */\nint f(" + repeat("int a, ", 50000) + "int b);\n"},
       {"a line of Markdown openers that never close",
