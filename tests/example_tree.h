@@ -96,19 +96,13 @@ inline std::string listing_mismatch(const fs::path& from, const Listings& listin
 }
 
 /// Copies the tree `from` into the directory `to` (made when missing, and
-/// empty), each directory's
-/// entries listed as `listings` says. Every entry of the tree must be
-/// named there. Returns why it could not be done, or "" when it was.
+/// empty), each directory's entries listed as `listings` says, which must
+/// name the tree's entries (see listing_mismatch). Returns why it could not
+/// be done, or "" when it was.
 inline std::string copy_in_order(const fs::path& from, const fs::path& to,
                                  const Listings& listings, const std::string& at = "") {
+  if (std::string why = listing_mismatch(from, listings, at); !why.empty()) return why;
   auto wanted = listings.find(at);
-  if (wanted == listings.end()) return "no listing is given for " + (from / at).string();
-  std::vector<std::string> have = listing(from / at);
-  std::vector<std::string> sorted_have = have, sorted_want = wanted->second;
-  std::sort(sorted_have.begin(), sorted_have.end());
-  std::sort(sorted_want.begin(), sorted_want.end());
-  if (sorted_have != sorted_want)
-    return "the listing given for " + (from / at).string() + " names other entries than it holds";
   if (at.empty()) fs::create_directories(to);
   for (auto name = wanted->second.rbegin(); name != wanted->second.rend(); ++name) {
     const std::string path = at.empty() ? *name : at + "/" + *name;
