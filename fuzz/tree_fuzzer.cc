@@ -14,7 +14,8 @@
 // which must write the same pages and lines as one. The inputs are read in
 // turn in the kivra form, as --comments kernel-doc reads them and as
 // --comments doxygen does (the scanner of the C forms with that form's
-// reader, every warning class on, the warnings in the log).
+// reader, every warning class on, the warnings in the log), and in turn
+// written in the classic and the modern theme.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -34,6 +35,7 @@
 #include "c_scan.h"
 #include "check.h"
 #include "classic_theme.h"
+#include "modern_theme.h"
 #include "collect.h"
 #include "doxygen_form.h"
 #include "kerneldoc_form.h"
@@ -128,11 +130,14 @@ std::string read_whole(const fs::path& path) {
 const CReaders kerneldoc_readers{{&kerneldoc_reader}};
 const CReaders doxygen_readers{{&doxygen_reader}};
 const CReaders* const kForms[] = {nullptr, &kerneldoc_readers, &doxygen_readers};
+// The themes the pages are written in, in turn.
+const ClassicTheme classic;
+const ModernTheme modern;
 
 // Documents the tree at `root` into `out` as the program does, with
 // `jobs` workers, in the kivra form (`form` null) or a form of C comments.
 RunOutput document(const std::string& root, const std::string& out, unsigned jobs,
-                   const CReaders* form) {
+                   const CReaders* form, const Theme& theme) {
   char* buffer = nullptr;
   size_t length = 0;
   std::FILE* log = open_memstream(&buffer, &length);
@@ -162,15 +167,15 @@ RunOutput document(const std::string& root, const std::string& out, unsigned job
     site.store = {out, log, log};
     site.plan.unique_pages = form != nullptr;
     site.info.fixed_time = 0;
-    failure = write_site(model, ClassicTheme(), site);
+    failure = write_site(model, theme, site);
     if (failure && counted) outcomes.stop("pages", failure->message, root);
   }
   if (failure) std::fputs(failure->message.c_str(), log);
   std::fclose(log);
   RunOutput output{std::string(buffer, length), {}};
   std::free(buffer);
-  for (const auto& e : fs::directory_iterator(out))
-    output.pages[e.path().filename().string()] = read_whole(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(out))
+    if (e.is_regular_file()) output.pages[fs::relative(e.path(), out).string()] = read_whole(e.path());
   if (!failure && counted) ++outcomes.written;
   return output;
 }
@@ -194,10 +199,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_tree(tree.path(), input);
   try {
     const CReaders* form = kForms[outcomes.runs % std::size(kForms)];
-    RunOutput one = document(tree.path(), out.path(), 1, form);
+    // Every other run of each form is written in the modern theme.
+    const Theme& theme = (outcomes.runs / std::size(kForms)) % 2 ? static_cast<const Theme&>(modern) : classic;
+    RunOutput one = document(tree.path(), out.path(), 1, form, theme);
     if (outcomes.runs % 4 == 0) {
       TempDir out3;
-      RunOutput three = document(tree.path(), out3.path(), 3, form);
+      RunOutput three = document(tree.path(), out3.path(), 3, form, theme);
       // The output directory's name shows in no page and no line.
       if (three != one) {
         std::fprintf(stderr, "tree_fuzzer: three workers wrote other pages or lines than one\n");
