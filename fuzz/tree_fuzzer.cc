@@ -10,12 +10,13 @@
 // A run that stops with an error is an ordinary outcome: it is counted,
 // and the counts are printed when the fuzzer ends. A failed check (which
 // throws in this build) is a fault, as is anything a sanitizer reports.
-// Every fourth input is also documented by three workers side by side,
-// which must write the same pages and lines as one. The inputs are read in
-// turn in the kivra form, as --comments kernel-doc reads them and as
+// An input's bytes choose how it is read and written, so that a finding
+// runs again the same way: a quarter of the inputs are also documented by
+// three workers side by side, which must write the same pages and lines as
+// one. The inputs are read in the kivra form, as --comments kernel-doc reads them and as
 // --comments doxygen does (the scanner of the C forms with that form's
-// reader, every warning class on, the warnings in the log), and in turn
-// written in the classic and the modern theme.
+// reader, every warning class on, the warnings in the log), and written in
+// the classic or the modern theme.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -180,6 +181,32 @@ RunOutput document(const std::string& root, const std::string& out, unsigned job
   return output;
 }
 
+// Says where two runs' outputs first differ.
+void report_difference(const RunOutput& a, const RunOutput& b) {
+  auto first_difference = [](const std::string& x, const std::string& y) {
+    size_t at = 0;
+    while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+    return at;
+  };
+  if (a.log != b.log) {
+    size_t at = first_difference(a.log, b.log);
+    std::fprintf(stderr, "tree_fuzzer: the logs differ at byte %zu:\n%s\n---\n%s\n", at,
+                 a.log.substr(at, 200).c_str(), b.log.substr(at, 200).c_str());
+  }
+  for (const auto& [name, text] : a.pages) {
+    auto other = b.pages.find(name);
+    if (other == b.pages.end()) {
+      std::fprintf(stderr, "tree_fuzzer: only one worker wrote %s\n", name.c_str());
+    } else if (other->second != text) {
+      size_t at = first_difference(text, other->second);
+      std::fprintf(stderr, "tree_fuzzer: %s differs at byte %zu:\n%s\n---\n%s\n", name.c_str(), at,
+                   text.substr(at, 200).c_str(), other->second.substr(at, 200).c_str());
+    }
+  }
+  for (const auto& [name, text] : b.pages)
+    if (!a.pages.count(name)) std::fprintf(stderr, "tree_fuzzer: only three workers wrote %s\n", name.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -198,16 +225,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   write_tree(tree.path(), input);
   try {
-    const CReaders* form = kForms[outcomes.runs % std::size(kForms)];
-    // Every other run of each form is written in the modern theme.
-    const Theme& theme = (outcomes.runs / std::size(kForms)) % 2 ? static_cast<const Theme&>(modern) : classic;
+    // What an input is read and written as follows from its bytes, so that
+    // a finding runs again the same way.
+    const size_t choice = std::hash<std::string_view>{}(input);
+    const CReaders* form = kForms[choice % std::size(kForms)];
+    const Theme& theme =
+        (choice / std::size(kForms)) % 2 ? static_cast<const Theme&>(modern) : classic;
     RunOutput one = document(tree.path(), out.path(), 1, form, theme);
-    if (outcomes.runs % 4 == 0) {
+    if ((choice / (2 * std::size(kForms))) % 4 == 0) {
       TempDir out3;
       RunOutput three = document(tree.path(), out3.path(), 3, form, theme);
       // The output directory's name shows in no page and no line.
       if (three != one) {
         std::fprintf(stderr, "tree_fuzzer: three workers wrote other pages or lines than one\n");
+        report_difference(one, three);
         std::abort();
       }
     }

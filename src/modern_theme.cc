@@ -729,8 +729,12 @@ std::string search_page(const SiteInfo& site, const ModernIndex& index) {
 
 }  // namespace
 
+void ModernTheme::begin_site(const SiteInfo& site) const {
+  index_ = std::make_unique<ModernIndex>(*site.model, *site.plan);
+}
+
 const ModernIndex& ModernTheme::index(const SiteInfo& site) const {
-  std::call_once(index_once_, [&] { index_ = std::make_unique<ModernIndex>(*site.model, *site.plan); });
+  if (!index_) begin_site(site);
   return *index_;
 }
 

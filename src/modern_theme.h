@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,16 @@ inline constexpr const char* kModernDir = "_kivra";
 
 class ModernTheme : public Theme {
  public:
+  /// Makes the object index of the site.
+  void begin_site(const SiteInfo& site) const override;
   std::string render(const PlannedPage& page, const SiteInfo& site) const override;
   /// The stylesheet, the script, the search data, the A-Z index page and
   /// the search page, all under kModernDir.
   std::vector<ThemeFile> files(const SiteInfo& site) const override;
 
  private:
-  // The object index of the run, made on first use. Every call of one
-  // theme object is for the same model and plan.
+  // The object index of the site begun last, made by begin_site (or on
+  // first use, for a page rendered on its own).
   const ModernIndex& index(const SiteInfo& site) const;
-  mutable std::once_flag index_once_;
   mutable std::unique_ptr<ModernIndex> index_;
 };

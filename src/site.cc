@@ -155,6 +155,7 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   info.model = &model;
   info.plan = &plan;
   PageStore store(options.store);
+  theme.begin_site(info);
   if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) return failure;
   for (const ThemeFile& file : theme.files(info))
     if (auto failure = store.store(file.path, file.text)) return failure;

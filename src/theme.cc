@@ -4,6 +4,8 @@
 #include "classic_theme.h"
 #include "modern_theme.h"
 
+void Theme::begin_site(const SiteInfo&) const {}
+
 std::vector<ThemeFile> Theme::files(const SiteInfo&) const { return {}; }
 
 std::unique_ptr<Theme> make_theme(std::string_view name) {

@@ -37,6 +37,10 @@ struct ThemeFile {
 class Theme {
  public:
   virtual ~Theme() = default;
+  /// Called once for a site, before its pages are rendered side by side:
+  /// a theme that keeps state of the run makes it here, afresh for each
+  /// site. Nothing by default.
+  virtual void begin_site(const SiteInfo& site) const;
   /// The whole text of `page`.
   virtual std::string render(const PlannedPage& page, const SiteInfo& site) const = 0;
   /// Files written after the pages; none by default.

@@ -229,4 +229,25 @@ TEST(ModernTheme, OwnFilesLieUnderTheirDirectory) {
   EXPECT_THAT(az, HasSubstr("<h2 id=\"letter-I\">I</h2>"));
 }
 
+TEST(ModernTheme, OneThemeServesSitesOneAfterAnother) {
+  // A theme keeps the object index of the site it began last: the second
+  // site's files name its objects, not the first's, whose model is gone.
+  ModernTheme theme;
+  auto files_of = [&theme](const std::string& decl) {
+    Fixture f;
+    f.object(decl, kivra_entry("function", "!Does."));
+    const SitePlan plan = plan_site(f.model);
+    SiteInfo site;
+    site.model = &f.model;
+    site.plan = &plan;
+    site.fixed_time = 0;
+    theme.begin_site(site);
+    return theme.files(site)[2].text;  // the search data
+  };
+  EXPECT_THAT(files_of("int first_one(void)"), HasSubstr("first_one"));
+  const std::string second = files_of("int second_one(void)");
+  EXPECT_THAT(second, HasSubstr("second_one"));
+  EXPECT_THAT(second, Not(HasSubstr("first_one")));
+}
+
 }  // namespace
