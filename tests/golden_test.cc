@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ void write_file(const fs::path& path, const std::string& bytes) {
 // of tests/golden/NAME and NAME.stderr. With `epoch`, SOURCE_DATE_EPOCH
 // fixes the footers and the pages are compared as they are; without it
 // the footer time is masked.
+// Files a run copies from the sources as they are: compared with their
+// source, not with a stored copy.
+const std::map<std::string, fs::path> kCopiedFromSources = {
+    {"_kivra/kivra.css", fs::path(KIVRA_SOURCE_DIR) / "src/theme_modern/kivra.css"},
+    {"_kivra/kivra.js", fs::path(KIVRA_SOURCE_DIR) / "src/theme_modern/kivra.js"},
+};
+
 void expect_golden(const std::string& name, const std::string& tree,
                    const example_tree::Listings& listings, std::vector<std::string> args,
                    const std::string& epoch = "") {
@@ -80,7 +88,11 @@ void expect_golden(const std::string& name, const std::string& tree,
 
   const fs::path expected_dir = kGolden / name;
   const fs::path expected_err = kGolden / (name + ".stderr");
-  const std::set<std::string> produced = files_in(pages);
+  std::set<std::string> produced = files_in(pages);
+  for (const auto& [file, from] : kCopiedFromSources) {
+    if (!produced.erase(file)) continue;
+    EXPECT_EQ(e2e::read_file(pages / file), e2e::read_file(from)) << file;
+  }
 
   if (const char* update = std::getenv("KIVRA_UPDATE_GOLDEN"); update && *update == '1') {
     fs::remove_all(expected_dir);
@@ -106,8 +118,6 @@ TEST(Golden, ExampleTreePages) {
   expect_golden("example", "kivra", example_tree::kKivraExample, {});
 }
 
-// The modern theme's pages of the example, with its own files under
-// _kivra/.
 TEST(Golden, DoxygenExampleTreePages) {
   expect_golden("doxygen", "doxygen", example_tree::kDoxygenExample, {"--comments", "doxygen"});
 }
@@ -117,6 +127,8 @@ TEST(Golden, KernelDocExampleTreePages) {
                 {"--comments", "kernel-doc"});
 }
 
+// The modern theme's pages of the example, with its own files under
+// _kivra/ (the stylesheet and script compared with their sources).
 TEST(Golden, ExampleTreeModernPages) {
   expect_golden("modern", "kivra", example_tree::kKivraExample, {"--theme", "modern"}, "1141549623");
 }
