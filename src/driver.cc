@@ -104,15 +104,11 @@ std::optional<RunError> make_output_dir(const std::string& dir) {
 // and the -W switches, the layout, the baseline.
 std::optional<RunError> warning_setup(const Options& options,
                                       const std::vector<const CommentForm*>& chosen,
-                                      const FormTable& table, WarningSettings* settings) {
+                                      bool only_default, WarningSettings* settings) {
   std::vector<std::string> forms;
-  bool other_form = false;
-  for (const CommentForm* form : chosen) {
-    forms.emplace_back(form->name);
-    other_form = other_form || form != &table.forms.front();
-  }
+  for (const CommentForm* form : chosen) forms.emplace_back(form->name);
   settings->enabled = enabled_warning_classes(forms, options.warning_switches);
-  settings->classed = other_form || !options.warning_switches.empty() || options.baseline;
+  settings->classed = !only_default || !options.warning_switches.empty() || options.baseline;
   settings->as_errors = options.warnings_as_errors;
   if (options.baseline) {
     settings->baseline.emplace();
@@ -178,9 +174,14 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     if (std::find(chosen.begin(), chosen.end(), form) == chosen.end()) chosen.push_back(form);
   }
 
+  // The default form alone has a scanner of its own and prints warnings as
+  // it always did; any other choice is read by the scanner of several
+  // forms, with the chosen forms' readers.
+  const bool only_default = chosen.size() == 1 && chosen.front() == &table.forms.front();
+
   // Nothing is written before these checks pass.
   WarningSettings warning_settings;
-  if (auto error = warning_setup(options, chosen, table, &warning_settings)) return fail(*error);
+  if (auto error = warning_setup(options, chosen, only_default, &warning_settings)) return fail(*error);
   std::string root;
   if (auto error = root_path(options, &root)) return fail(*error);
   std::optional<std::time_t> when;
@@ -201,10 +202,8 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   // only take cores from the scans.
   collecting.readers = std::min(collecting.jobs, 4u);
   collecting.progress = options.quiet ? nullptr : stderr;
-  // The default form alone has a scanner of its own; any other choice is
-  // read by the scanner of several forms, with the chosen forms' readers.
   CReaders readers;
-  if (chosen.size() == 1 && chosen.front() == &table.forms.front()) {
+  if (only_default) {
     collecting.rules = chosen.front()->rules;
   } else {
     collecting.rules = table.several;
