@@ -454,6 +454,14 @@ pages_figure() {
   printf '  %-30s %10s %20s   %s\n' "kivra -j 1" "$(secs "$o")" "$(range "${one_w[@]}")" "$(pps "$o")"
   printf '  %-30s %10s %20s   %s\n' "kivra, default ($threads threads)" "$(secs "$d")" "$(range "${def_w[@]}")" "$(pps "$d")"
   printf '  speedup of page writing (-j 1 time / default time): %s x with %d hardware threads\n' "$(ratio "$o" "$d")" "$threads"
+  # The file system's own ceiling for as many pages of the same mean size
+  # in one directory, with nothing rendered, in the same run: what writing
+  # side by side can gain here at most.
+  local bytes
+  bytes=$(find "$work/out" -maxdepth 1 -name 't[0-9]*.htm' -printf '%s\n' | awk '{ s += $1 } END { print NR ? int(s / NR) : 1000 }')
+  g++ -O2 -std=c++20 -pthread -o "$work/page_ceiling" "$top/bench/page_ceiling.cc"
+  printf '  file system ceiling, %d pages of %d bytes created and renamed into one directory, nothing rendered: %s\n' \
+    "$pages" "$bytes" "$("$work/page_ceiling" "$work/ceiling" "$pages" "$bytes" "$threads")"
 }
 
 # sized N: N divided by the scale, at least 1.
