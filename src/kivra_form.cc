@@ -3,6 +3,7 @@
 
 #include "c_declaration.h"
 #include "declaration.h"
+#include "scan_actions.h"
 #include "tags.h"
 #include "vocabulary.h"
 
@@ -51,7 +52,7 @@ class KivraReader : public CommentReader {
     entry->form = "kivra";
     entry->pos = {file.path, c.line};
     entry->parts.push_back({DocPart::Kind::kComment, std::string(body), {}, c.line});
-    entry->summary_line = body.starts_with('!');
+    entry->summary_line = opens_summary_line(entry->parts);
     TagList list;
     list.add_text(tags);
     size_t next = i + 1;

@@ -36,14 +36,6 @@ std::shared_ptr<DocEntry> new_entry(ScanContext& ctx, unsigned line) {
   return entry;
 }
 
-// Whether a text made of `parts` opens with the "!" of a summary line: its
-// first byte that is not white space, once the pieces are joined.
-bool opens_summary_line(const std::vector<DocPart>& parts) {
-  if (parts.empty() || parts.front().kind == DocPart::Kind::kMember) return false;
-  for (char c : parts.front().text)
-    if (!is_white(static_cast<unsigned char>(c))) return c == '!';
-  return false;
-}
 
 // Files the comment `body` that began at `line` as a new unnamed object
 // with the tags of the tag text `tag_names`.
@@ -82,6 +74,13 @@ void add_member_entry(ScanContext& ctx, std::string member, const MemberComment&
 }
 
 }  // namespace
+
+bool opens_summary_line(const std::vector<DocPart>& parts) {
+  if (parts.empty() || parts.front().kind == DocPart::Kind::kMember) return false;
+  for (char c : parts.front().text)
+    if (!is_white(static_cast<unsigned char>(c))) return c == '!';
+  return false;
+}
 
 void append_decl(ScanContext& ctx, std::string_view match) {
   append_source_bytes(&ctx.pending.decl, match);

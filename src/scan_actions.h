@@ -58,3 +58,7 @@ void member_entry_decl_first(ScanContext& ctx, std::string_view match, unsigned 
 /// A documentation comment with the tag list `tags` inside a declaration:
 /// filed on its own and added to the declaration's docs.
 void tagged_comment(ScanContext& ctx, std::string_view tags, unsigned line);
+
+/// Whether a text made of `parts` opens with the "!" of a summary line: its
+/// first byte that is not white space, once the pieces are joined.
+bool opens_summary_line(const std::vector<DocPart>& parts);
