@@ -6,6 +6,8 @@
 #   - at -j 1, kernel-doc's CPU time ("scripts/kernel-doc -none" over the
 #     same files, batches of many files a process, a few processes side by
 #     side) over kivra's;
+#   - the CPU time of reading those files and nothing else (the floor of
+#     any reader of them);
 #   - growth exponents of kivra's time on generated trees: items per file
 #     (one file of N kernel-doc comments) and files (N files of a few).
 # Nothing is judged: the script only prints.
@@ -20,6 +22,7 @@
 set -euo pipefail
 export LC_ALL=C
 kivra=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$2" && pwd)
 runs=${RUNS:-3}
 threads=$(nproc)
@@ -72,6 +75,11 @@ if [ -z "${NO_KERNELDOC:-}" ]; then
 else
   echo "threads 1: kivra ${ck}s CPU (kernel-doc not run)"
 fi
+# The floor: the CPU time of reading the same files and nothing else, in
+# one thread; kd / floor is the most any reader of these files can reach.
+g++ -O2 -std=c++20 -o "$work/read_floor" "$here/read_floor.cc"
+floor=$(cd tree && "$work/read_floor" "$work/files")
+echo "threads 1: reading the files alone (open, read into one buffer, close): $floor"
 
 # Growth on generated trees, with one thread: time at N and at 8N.
 item() {  # item I: one documented function and one struct
