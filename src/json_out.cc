@@ -8,16 +8,30 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 class Json {
  public:
+  Json() = default;
+  // Goes on with the document `text`, after a value when `first` is false.
+  Json(std::string text, bool first) : text(std::move(text)), first_(first) {}
+
   std::string text;
 
   void string(std::string_view s) {
     text += '"';
     while (!s.empty()) {
+      // Printable ASCII other than the two escaped characters goes out as a
+      // run at once: nearly every byte of a documentation text is one.
+      size_t run = 0;
+      while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+      if (run) {
+        text.append(s.data(), run);
+        s.remove_prefix(run);
+        if (s.empty()) break;
+      }
       unsigned char c = static_cast<unsigned char>(s.front());
       if (c == '"' || c == '\\') {
         text += '\\';
@@ -30,8 +44,6 @@ class Json {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\u%04x", c);
         text += buf;
-      } else if (c < 0x80) {
-        text += char(c);
       } else if (size_t n = utf8_sequence(s)) {
         text.append(s.substr(0, n));
         s.remove_prefix(n - 1);
@@ -85,6 +97,8 @@ class Json {
     if (!first_) text += ',';
     first_ = false;
   }
+  static bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
   bool first_ = true;
 };
 
@@ -206,7 +220,7 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
 
 }  // namespace
 
-std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+std::string model_json_start(const RunModel& model) {
   Json j;
   j.open('{');
   j.field("generator", std::string_view("kivra"));
@@ -248,6 +262,12 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
   j.open('[');
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
+  return std::move(j.text);
+}
+
+void model_json_end(std::string* json, const std::vector<ReportedWarning>* warnings) {
+  // The document goes on after the tags' array, at a value's end.
+  Json j(std::move(*json), false);
   if (warnings) {
     j.key("warnings");
     j.open('[');
@@ -267,12 +287,16 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
   }
   j.close('}');
   j.text += '\n';
-  return j.text;
+  *json = std::move(j.text);
 }
 
-std::optional<RunError> write_json(const RunModel& model, const std::string& path,
-                                   const std::vector<ReportedWarning>* warnings) {
-  const std::string text = model_json(model, warnings);
+std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+  std::string json = model_json_start(model);
+  model_json_end(&json, warnings);
+  return json;
+}
+
+std::optional<RunError> write_json_text(std::string_view text, const std::string& path) {
   const bool to_stdout = path == "-";
   std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
   if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
@@ -280,4 +304,9 @@ std::optional<RunError> write_json(const RunModel& model, const std::string& pat
   ok = (to_stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
   if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
   return std::nullopt;
+}
+
+std::optional<RunError> write_json(const RunModel& model, const std::string& path,
+                                   const std::vector<ReportedWarning>* warnings) {
+  return write_json_text(model_json(model, warnings), path);
 }
