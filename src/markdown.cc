@@ -180,6 +180,27 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
   NextOf next_bracket(text, ']'), next_paren(text, ')');
   auto word_before = [&](size_t at) { return at > 0 && is_ident(text[at - 1]); };
   while (i < text.size()) {
+    // Plain text goes out as a run at once: words of letters that no "()"
+    // follows, and bytes that open nothing. A byte that may open something
+    // ends the run, and the cases below read it.
+    size_t plain = i;
+    while (plain < text.size()) {
+      char p = text[plain];
+      if (p != '_' && is_ident_start(p) && !word_before(plain)) {
+        size_t end = ident_end(text, plain);
+        if (text.substr(end, 2) == "()") break;
+        plain = end;
+      } else if (std::strchr("\\@`*_[#:", p) == nullptr) {
+        ++plain;
+      } else {
+        break;
+      }
+    }
+    if (plain > i) {
+      append_text(&out, text.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     char c = text[i];
     if ((c == '\\' || c == '@') && i + 1 < text.size()) {
       char n = text[i + 1];
