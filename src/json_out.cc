@@ -5,6 +5,10 @@
 
 #include "utf8.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -297,12 +301,34 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
 }
 
 std::optional<RunError> write_json_text(std::string_view text, const std::string& path) {
-  const bool to_stdout = path == "-";
-  std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
-  if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = (to_stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
-  if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
+  if (path == "-") {
+    bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    ok = std::fflush(stdout) == 0 && ok;
+    if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
+    return std::nullopt;
+  }
+  // The file of an earlier run is written over in place and cut to the
+  // new length, not truncated first: a truncation frees the file's blocks
+  // and the write allocates them again, which took longer than the write.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
+  int error = 0;
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    written += size_t(n);
+  }
+  // A regular file holds what was written and nothing of the earlier one.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, off_t(written)) != 0 && error == 0)
+    error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return RunError{"kivra: writing " + path + ": " + std::strerror(error) + "\n", 1};
   return std::nullopt;
 }
 
