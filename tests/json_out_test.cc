@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e.h"
 #include "json_out.h"
 
 namespace {
@@ -69,6 +70,26 @@ TEST(JsonOut, DocumentEndsAfterTheTags) {
   json = model_json_start(model);
   model_json_end(&json, nullptr);
   EXPECT_EQ(json, start + "}\n");
+}
+
+// A file of an earlier run is written over: what it held before, longer
+// or shorter, leaves nothing behind.
+TEST(JsonOut, FileOfAnEarlierRunHoldsTheNewDocumentOnly) {
+  e2e::TempDir dir;
+  const std::string path = dir / "model.json";
+  for (const std::string& before : {std::string(), std::string("{}"), std::string(5000, 'x')}) {
+    if (!before.empty()) {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(before.data(), 1, before.size(), f);
+      std::fclose(f);
+    }
+    const std::string json = with_warning("new text");
+    EXPECT_FALSE(write_json_text(json, path));
+    EXPECT_EQ(e2e::read_file(path), json) << before.size() << " bytes before";
+  }
+  EXPECT_EQ(write_json_text("{}", dir / "no/dir/m.json")->message,
+            "kivra: " + (dir / "no/dir/m.json") + ": No such file or directory\n");
 }
 
 }  // namespace
