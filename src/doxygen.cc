@@ -442,6 +442,14 @@ class FirstPass {
     std::string_view rest = line.substr(indent);
     size_t i = 0;
     while (i < rest.size()) {
+      // Bytes that open no code span, escape or command are copied as a run.
+      size_t plain = i;
+      while (plain < rest.size() && rest[plain] != '`' && rest[plain] != '\\' && rest[plain] != '@') ++plain;
+      if (plain > i) {
+        pending_.append(rest.substr(i, plain - i));
+        i = plain;
+        continue;
+      }
       char c = rest[i];
       if (c == '`') {
         size_t run = rest.find_first_not_of('`', i);

@@ -14,6 +14,17 @@ bool is_ident_start(char c) {
 bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Whether `c` may open an inline form (a command, an escape, code, emphasis,
+// a link, a reference), or is a NUL byte: the bytes a plain run ends at.
+bool may_open(char c) {
+  switch (c) {
+    case '\\': case '@': case '`': case '*': case '_': case '[': case '#': case ':': case '\0':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The punctuation a backslash makes plain text of.
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
 
@@ -190,7 +201,7 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
         size_t end = ident_end(text, plain);
         if (text.substr(end, 2) == "()") break;
         plain = end;
-      } else if (std::strchr("\\@`*_[#:", p) == nullptr) {
+      } else if (!may_open(p)) {
         ++plain;
       } else {
         break;
