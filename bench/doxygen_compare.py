@@ -4,6 +4,7 @@ headers of libgit2 and SDL2: which items each documents, which parameters
 each function documents, and the time each takes, side by side in one run.
 
 usage: doxygen_compare.py --kivra PATH [--jobs N] [--runs N] [--cache DIR] [--show N]
+  (--jobs 8 by default)
   kivra runs with no configuration: `kivra -q -j N --comments doxygen
   -o DIR --json FILE LIBDIR`, pages and JSON written as in any run. Doxygen
   runs with XML output only, one thread, the export macros of both
@@ -151,7 +152,10 @@ def pct(n, d):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--kivra", required=True)
-    ap.add_argument("--jobs", type=int, default=4, help="kivra's threads")
+    # A small tree's run is over in tens of milliseconds: a few more
+    # threads than the four that once were the default still shorten it,
+    # all of a machine's hardware threads no longer.
+    ap.add_argument("--jobs", type=int, default=8, help="kivra's threads (default 8)")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--cache", default=os.path.expanduser("~/.cache/kivra-doxygen-compare"))
     ap.add_argument("--show", type=int, default=0, help="list up to N differences of each kind")

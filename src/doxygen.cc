@@ -9,7 +9,9 @@
 #include "doxygen.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
 
 #include "markdown.h"
 
@@ -440,6 +442,14 @@ class FirstPass {
     std::string_view rest = line.substr(indent);
     size_t i = 0;
     while (i < rest.size()) {
+      // Bytes that open no code span, escape or command are copied as a run.
+      size_t plain = i;
+      while (plain < rest.size() && rest[plain] != '`' && rest[plain] != '\\' && rest[plain] != '@') ++plain;
+      if (plain > i) {
+        pending_.append(rest.substr(i, plain - i));
+        i = plain;
+        continue;
+      }
       char c = rest[i];
       if (c == '`') {
         size_t run = rest.find_first_not_of('`', i);
@@ -751,17 +761,26 @@ DocText render(const Target& t) {
   for (const Piece& p : t.pieces) {
     if (p.code) {
       std::string code;
-      for (const std::string& l : p.lines) code += l + "\n";
+      for (const std::string& l : p.lines) {
+        code += l;
+        code += '\n';
+      }
       text.push_back({DocBlock::Kind::kCode, {}, {}, code});
     } else {
       DocText blocks = markdown_blocks(p.lines, kInlineCommands);
-      text.insert(text.end(), blocks.begin(), blocks.end());
+      text.insert(text.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
     }
   }
   return text;
 }
 
-void append_text_blocks(DocText* to, const DocText& from) { to->insert(to->end(), from.begin(), from.end()); }
+void append_text_blocks(DocText* to, DocText&& from) {
+  if (to->empty()) {
+    *to = std::move(from);
+    return;
+  }
+  to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
 
 // Where the first sentence of `spans` ends: the span and the byte past its
 // last one; {spans.size(), 0} when the sentence is the whole.
@@ -828,9 +847,10 @@ DocField member_field(const DoxygenMember& m, const std::string& file, std::vect
   DocField f{m.name, "", {}, m.line};
   for (const std::string& c : m.comments) {
     DoxygenComment mc = doxygen_parse(c, {file, m.line});
-    if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, mc.summary, {}, ""});
-    append_text_blocks(&f.text, mc.description);
-    warnings->insert(warnings->end(), mc.warnings.begin(), mc.warnings.end());
+    if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
+    append_text_blocks(&f.text, std::move(mc.description));
+    warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
+                     std::make_move_iterator(mc.warnings.end()));
   }
   return f;
 }
@@ -892,7 +912,7 @@ DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
         if (it == out.sections.end())
           out.sections.push_back({t.title, std::move(text)});
         else
-          append_text_blocks(&it->text, text);
+          append_text_blocks(&it->text, std::move(text));
         break;
       }
       case Target::Kind::kDropped:

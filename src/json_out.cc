@@ -5,19 +5,37 @@
 
 #include "utf8.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 class Json {
  public:
+  Json() = default;
+  // Goes on with the document `text`, after a value when `first` is false.
+  Json(std::string text, bool first) : text(std::move(text)), first_(first) {}
+
   std::string text;
 
   void string(std::string_view s) {
     text += '"';
     while (!s.empty()) {
+      // Printable ASCII other than the two escaped characters goes out as a
+      // run at once: nearly every byte of a documentation text is one.
+      size_t run = 0;
+      while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+      if (run) {
+        text.append(s.data(), run);
+        s.remove_prefix(run);
+        if (s.empty()) break;
+      }
       unsigned char c = static_cast<unsigned char>(s.front());
       if (c == '"' || c == '\\') {
         text += '\\';
@@ -30,8 +48,6 @@ class Json {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\u%04x", c);
         text += buf;
-      } else if (c < 0x80) {
-        text += char(c);
       } else if (size_t n = utf8_sequence(s)) {
         text.append(s.substr(0, n));
         s.remove_prefix(n - 1);
@@ -85,6 +101,8 @@ class Json {
     if (!first_) text += ',';
     first_ = false;
   }
+  static bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
   bool first_ = true;
 };
 
@@ -206,7 +224,7 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
 
 }  // namespace
 
-std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+std::string model_json_start(const RunModel& model) {
   Json j;
   j.open('{');
   j.field("generator", std::string_view("kivra"));
@@ -248,6 +266,12 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
   j.open('[');
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
+  return std::move(j.text);
+}
+
+void model_json_end(std::string* json, const std::vector<ReportedWarning>* warnings) {
+  // The document goes on after the tags' array, at a value's end.
+  Json j(std::move(*json), false);
   if (warnings) {
     j.key("warnings");
     j.open('[');
@@ -267,17 +291,48 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
   }
   j.close('}');
   j.text += '\n';
-  return j.text;
+  *json = std::move(j.text);
+}
+
+std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+  std::string json = model_json_start(model);
+  model_json_end(&json, warnings);
+  return json;
+}
+
+std::optional<RunError> write_json_text(std::string_view text, const std::string& path) {
+  if (path == "-") {
+    bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    ok = std::fflush(stdout) == 0 && ok;
+    if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
+    return std::nullopt;
+  }
+  // The file of an earlier run is written over in place and cut to the
+  // new length, not truncated first: a truncation frees the file's blocks
+  // and the write allocates them again, which took longer than the write.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
+  int error = 0;
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    written += size_t(n);
+  }
+  // A regular file holds what was written and nothing of the earlier one.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, off_t(written)) != 0 && error == 0)
+    error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return RunError{"kivra: writing " + path + ": " + std::strerror(error) + "\n", 1};
+  return std::nullopt;
 }
 
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
                                    const std::vector<ReportedWarning>* warnings) {
-  const std::string text = model_json(model, warnings);
-  const bool to_stdout = path == "-";
-  std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
-  if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = (to_stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
-  if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
-  return std::nullopt;
+  return write_json_text(model_json(model, warnings), path);
 }

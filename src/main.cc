@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
   // next ones from the heaps of the workers, which then keep the space
   // among the model's values: a fixed threshold hands each back at once.
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  // Each scanning thread's heap is made writable as it grows, a page or a
+  // few at a time by default: hundreds of mprotect calls in a small run,
+  // each taking the process's memory map from the threads faulting their
+  // pages in. A heap made 4 MB at a time needs a few.
+  mallopt(M_TOP_PAD, 4 << 20);
 #endif
   try {
     return kivra_main(argc, argv, comment_forms());

@@ -14,6 +14,17 @@ bool is_ident_start(char c) {
 bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Whether `c` may open an inline form (a command, an escape, code, emphasis,
+// a link, a reference), or is a NUL byte: the bytes a plain run ends at.
+bool may_open(char c) {
+  switch (c) {
+    case '\\': case '@': case '`': case '*': case '_': case '[': case '#': case ':': case '\0':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The punctuation a backslash makes plain text of.
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
 
@@ -180,6 +191,27 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
   NextOf next_bracket(text, ']'), next_paren(text, ')');
   auto word_before = [&](size_t at) { return at > 0 && is_ident(text[at - 1]); };
   while (i < text.size()) {
+    // Plain text goes out as a run at once: words of letters that no "()"
+    // follows, and bytes that open nothing. A byte that may open something
+    // ends the run, and the cases below read it.
+    size_t plain = i;
+    while (plain < text.size()) {
+      char p = text[plain];
+      if (p != '_' && is_ident_start(p) && !word_before(plain)) {
+        size_t end = ident_end(text, plain);
+        if (text.substr(end, 2) == "()") break;
+        plain = end;
+      } else if (!may_open(p)) {
+        ++plain;
+      } else {
+        break;
+      }
+    }
+    if (plain > i) {
+      append_text(&out, text.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     char c = text[i];
     if ((c == '\\' || c == '@') && i + 1 < text.size()) {
       char n = text[i + 1];

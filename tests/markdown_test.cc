@@ -47,6 +47,11 @@ TEST(Markdown, InlineForms) {
       {"*a* `x` *b*", "*a* `x` *b*"},
       {"*a `x` `y` b* c", "*a `x` `y` b* c"},
       {"*a *b *c", "*a *b *c"},
+      // Plain runs end where a reference or emphasis may begin: at a name
+      // that "()" follows, not at one after a digit, nor inside a name.
+      {"1st() then a_b() and _c_", "1st() then {a_b()->a_b} and *c*"},
+      {"ends with name()", "ends with {name()->name}"},
+      {"x2y() 2x() x_()", "{x2y()->x2y} 2x() {x_()->x_}"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(markdown_inline(c.text)), c.spans) << c.text;
 }

@@ -43,7 +43,8 @@ owner() {
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "readelf shows no needed library"
 for lib in $needed; do
-  path=$(ldd "$bin" | awk -v l="$lib" '$1 == l { print $3 }')
+  # "NAME => PATH (ADDRESS)", or "PATH (ADDRESS)" for the dynamic loader.
+  path=$(ldd "$bin" | awk -v l="$lib" '$1 == l { print $3 } $1 ~ /^\// && $2 != "=>" && substr($1, length($1) - length(l)) == "/" l { print $1 }')
   [ -f "$path" ] || fail "ldd finds no $lib for the packaged kivra"
   package=$(owner "$path") || fail "no package holds $path"
   tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$package" || fail "Depends: $depends lacks $package (for $lib)"

@@ -1,0 +1,95 @@
+// Tests of the JSON model's strings: what is escaped, where runs of plain
+// bytes end, and the document made in two steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "json_out.h"
+
+namespace {
+
+// The document of an empty model with one warning of text `text`.
+std::string with_warning(const std::string& text) {
+  RunModel model;
+  std::vector<ReportedWarning> warnings{{{{"f.h", 3}, "c", text}, false}};
+  return model_json(model, &warnings);
+}
+
+// The JSON string that `text` became, from the document's warning.
+std::string written(const std::string& text) {
+  const std::string json = with_warning(text);
+  const std::string before = "\"class\":\"c\",\"text\":";
+  const std::string after = ",\"known\":false}]}\n";
+  size_t at = json.find(before);
+  EXPECT_NE(at, std::string::npos) << json;
+  EXPECT_TRUE(json.ends_with(after)) << json;
+  if (at == std::string::npos || !json.ends_with(after)) return json;
+  at += before.size();
+  return json.substr(at, json.size() - after.size() - at);
+}
+
+TEST(JsonOut, StringsAreEscapedWhereJsonNeedsIt) {
+  struct Case {
+    std::string text, json;
+  } cases[] = {
+      {"", R"("")"},
+      {"plain text", R"("plain text")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\"", R"("\"")"},
+      {"line\nnext\tcell", R"("line\nnext\tcell")"},
+      {std::string("nul\0end", 7), R"("nul\u0000end")"},
+      {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
+      {"\r\n", R"("\u000d\n")"},
+      // UTF-8 stays as it is; bytes that are not become U+FFFD, each.
+      {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+      {"\xff", R"("\ufffd")"},
+      {"a\xc3", R"("a\ufffd")"},
+      {"\xe2\x82x", R"("\ufffd\ufffdx")"},
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},
+      // A run of plain bytes ends at each byte that is not one, at either
+      // end of the text too.
+      {"\\start and end\\", R"("\\start and end\\")"},
+      {"x\xc3\xa9\"y\n\xff", "\"x\xc3\xa9\\\"y\\n\\ufffd\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(written(c.text), c.json) << c.json;
+}
+
+// The driver makes the document up to the tags while the pages are
+// written, and ends it after them, with or without the warnings.
+TEST(JsonOut, DocumentEndsAfterTheTags) {
+  RunModel model;
+  std::vector<ReportedWarning> warnings{{{{}, "run-class", "of the run"}, true}};
+  const std::string start =
+      R"({"generator":"kivra","objects":[],"pages":{"main":"","libraries":[],"modules":[]},"tags":[])";
+  std::string json = model_json_start(model);
+  EXPECT_EQ(json, start);
+  model_json_end(&json, &warnings);
+  EXPECT_EQ(json, start + R"(,"warnings":[{"class":"run-class","text":"of the run","known":true}]})" + "\n");
+  json = model_json_start(model);
+  model_json_end(&json, nullptr);
+  EXPECT_EQ(json, start + "}\n");
+}
+
+// A file of an earlier run is written over: what it held before, longer
+// or shorter, leaves nothing behind.
+TEST(JsonOut, FileOfAnEarlierRunHoldsTheNewDocumentOnly) {
+  e2e::TempDir dir;
+  const std::string path = dir / "model.json";
+  for (const std::string& before : {std::string(), std::string("{}"), std::string(5000, 'x')}) {
+    if (!before.empty()) {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(before.data(), 1, before.size(), f);
+      std::fclose(f);
+    }
+    const std::string json = with_warning("new text");
+    EXPECT_FALSE(write_json_text(json, path));
+    EXPECT_EQ(e2e::read_file(path), json) << before.size() << " bytes before";
+  }
+  EXPECT_EQ(write_json_text("{}", dir / "no/dir/m.json")->message,
+            "kivra: " + (dir / "no/dir/m.json") + ": No such file or directory\n");
+}
+
+}  // namespace
