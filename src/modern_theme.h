@@ -18,6 +18,7 @@ class ModernTheme : public Theme {
  public:
   /// Makes the object index of the site.
   void begin_site(const SiteInfo& site) const override;
+  void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const override;
   std::string render(const PlannedPage& page, const SiteInfo& site) const override;
   /// The stylesheet, the script, the search data, the A-Z index page and
   /// the search page, all under kModernDir.

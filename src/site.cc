@@ -91,8 +91,9 @@ class PageWriters {
       Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
-        page.failure = store_->draft(planned.file, theme_.render(planned, info_), i % window_,
-                                     workspace, &page.draft);
+        page.failure = store_->draft(
+            planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
+            i % window_, workspace, &page.draft);
         page.written = !page.failure;
       } catch (...) {
         page.thrown = std::current_exception();
