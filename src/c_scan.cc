@@ -2,6 +2,8 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +24,13 @@ constexpr size_t kBlock = size_t(256) << 10;
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
 
-// Reads all of the file into `text`, CR LF read as LF.
+// Reads all of the file into `text`, CR LF read as LF. The room for a
+// file of a known size is taken at once, not doubled as the text grows.
 void read_whole(ScanContext& ctx, std::string* text) {
-  if (text->capacity() > kKeptRoom) std::string().swap(*text);
   text->clear();
+  struct stat st;
+  if (fstat(ctx.file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text->reserve(size_t(st.st_size) + kBlock);
   for (;;) {
     size_t at = text->size();
     text->resize(at + kBlock);
@@ -36,10 +41,8 @@ void read_whole(ScanContext& ctx, std::string* text) {
   }
 }
 
-void c_scan_file(void* state, ScanContext& ctx) {
-  auto* s = static_cast<CScanState*>(state);
-  read_whole(ctx, &s->text);
-  CFile file{s->text, ctx.path, find_doc_comments(s->text), {}};
+void scan_text(const std::string& text, ScanContext& ctx) {
+  CFile file{text, ctx.path, find_doc_comments(text), {}};
   if (file.comments.empty()) return;
   index_lines(&file);
   CFileOut out(&ctx.record);
@@ -64,6 +67,20 @@ void c_scan_file(void* state, ScanContext& ctx) {
     out.state = nullptr;
     i = next > i ? next : i + 1;
   }
+}
+
+void c_scan_file(void* state, ScanContext& ctx) {
+  auto* s = static_cast<CScanState*>(state);
+  read_whole(ctx, &s->text);
+  // A large file's room goes as soon as its scan ends, also when it fails,
+  // not when the next file is read: each worker would hold its largest.
+  struct Release {
+    std::string& text;
+    ~Release() {
+      if (text.capacity() > kKeptRoom) std::string().swap(text);
+    }
+  } release{s->text};
+  scan_text(s->text, ctx);
 }
 
 // The reads past a match belong to the generated scanners; this one reads
