@@ -21,7 +21,7 @@ struct CScanState {
   std::string text;
 };
 
-constexpr size_t kKeptRoom = size_t(4) << 20;
+constexpr size_t kKeptRoom = size_t(256) << 10;
 constexpr size_t kBlock = size_t(256) << 10;
 // From this size on a file is first skimmed for the openers of
 // documentation comments, and read whole only when it holds one: the
@@ -75,12 +75,16 @@ bool read_whole(ScanContext& ctx, std::string* text) {
   struct stat st;
   if (fstat(ctx.file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     if (size_t(st.st_size) >= kSkimFrom && !may_hold_doc_comment(ctx.file.fd)) return false;
-    text->reserve(size_t(st.st_size) + kBlock);
+    // A byte past the end, to read the end of the file in.
+    text->reserve(size_t(st.st_size) + 1);
   }
   for (;;) {
+    // Into the room there is, then (a file that grew, or of no size known)
+    // a block at a time.
     size_t at = text->size();
-    text->resize(at + kBlock);
-    long got = scan_read(&ctx.file, text->data() + at, kBlock);
+    size_t room = text->capacity() > at ? text->capacity() - at : kBlock;
+    text->resize(at + room);
+    long got = scan_read(&ctx.file, text->data() + at, room);
     if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
     text->resize(at + size_t(got));
     if (got == 0) return true;
