@@ -391,7 +391,7 @@ class Writer {
           out_ += "</strong>";
           break;
         case DocSpan::Kind::kRef: {
-          const ObjectRef* ref = index_.find_name(s.target.empty() ? s.text : s.target);
+          const ObjectRef* ref = index_.find_name(s.target.empty() ? std::string_view(s.text) : s.target.view());
           if (ref) {
             out_ += "<a href=\"";
             object_href(*ref);
@@ -411,7 +411,7 @@ class Writer {
           out_ += "<a href=\"";
           escape(&out_, s.target);
           out_ += "\">";
-          escape(&out_, s.text.empty() ? s.target : s.text);
+          escape(&out_, s.text.empty() ? s.target.view() : std::string_view(s.text));
           out_ += "</a>";
           break;
       }
