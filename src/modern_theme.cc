@@ -789,14 +789,14 @@ std::string ModernTheme::render(const PlannedPage& page, const SiteInfo& site) c
 std::vector<ThemeFile> ModernTheme::files(const SiteInfo& site) const {
   const ModernIndex& idx = index(site);
   const std::string dir = std::string(kModernDir) + "/";
-  StringSink az;
-  az_page(site, idx, &az);
-  std::string az_text = az.take();
+  // The A-Z index, as long as all the names of the run, goes to its file
+  // as it is written.
+  auto az = [&site, &idx](PageSink* sink) { az_page(site, idx, sink); };
   return {
       {dir + "kivra.css", std::string(kModernCss)},
       {dir + "kivra.js", std::string(kModernJs)},
       {dir + "search-index.js", search_index_script(idx)},
-      {dir + "az.htm", az_text},
+      {dir + "az.htm", {}, az},
       {dir + "search.htm", search_page(site, idx)},
   };
 }

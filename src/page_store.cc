@@ -262,6 +262,11 @@ void PageStore::discard(const Draft& draft) const {
 }
 
 std::optional<RunError> PageStore::store(const std::string& name, std::string_view text) {
+  return store_rendered(name, [text](PageSink* sink) { sink->write(text); });
+}
+
+std::optional<RunError> PageStore::store_rendered(const std::string& name,
+                                                  const std::function<void(PageSink*)>& render) {
   Draft d;
   d.slot = kStoreSlot;
   int fd;
@@ -270,8 +275,26 @@ std::optional<RunError> PageStore::store(const std::string& name, std::string_vi
     StopSignalsBlocked blocked;
     fd = make_temp(dir_, kStoreSlot, settings_.mode, false, &d.temp);
   }
+  FileSink sink(fd);
+  auto remove_temp = [&] {
+    if (fd < 0) return;
+    ::close(fd);
+    discard(d);
+  };
+  try {
+    // A failed check while the temporary file exists ends the run only
+    // once the file is gone.
+    CheckCapture capture;
+    render(&sink);
+  } catch (const CheckFailure& failure) {
+    remove_temp();
+    check_failed_again(failure);
+  } catch (...) {
+    remove_temp();
+    throw;
+  }
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
-  int error = write_all(fd, text);
+  int error = sink.error();
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     discard(d);

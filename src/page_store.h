@@ -54,6 +54,11 @@ class PageStore {
   /// For the thread that takes the stop signals: it blocks them while it
   /// makes the temporary file.
   std::optional<RunError> store(const std::string& name, std::string_view text);
+  /// Stores what `render` writes into a sink as the file `name`, as it
+  /// comes, and fails as store does; what `render` throws, a failed check
+  /// among it, leaves no temporary file (see draft).
+  std::optional<RunError> store_rendered(const std::string& name,
+                                         const std::function<void(PageSink*)>& render);
 
   /// The first half of store: `render` writes the text of the file `name`
   /// into a sink, which writes it into a new temporary file noted in `slot`

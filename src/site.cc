@@ -159,6 +159,8 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   theme.begin_site(info);
   if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) return failure;
   for (const ThemeFile& file : theme.files(info))
-    if (auto failure = store.store(file.path, file.text)) return failure;
+    if (auto failure = file.render ? store.store_rendered(file.path, file.render)
+                                   : store.store(file.path, file.text))
+      return failure;
   return std::nullopt;
 }

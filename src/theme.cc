@@ -12,6 +12,13 @@ void Theme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink*
 
 std::string StringSink::take() { return std::move(text_); }
 
+std::string ThemeFile::whole() const {
+  if (!render) return text;
+  StringSink sink;
+  render(&sink);
+  return sink.take();
+}
+
 std::vector<ThemeFile> Theme::files(const SiteInfo&) const { return {}; }
 
 std::unique_ptr<Theme> make_theme(std::string_view name) {

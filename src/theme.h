@@ -27,13 +27,6 @@ struct SiteInfo {
   std::string title;
 };
 
-/// A file a theme writes besides the pages (a stylesheet, a script), by
-/// its path relative to the output directory.
-struct ThemeFile {
-  std::string path;
-  std::string text;
-};
-
 /// Where a theme puts the text of a page as it renders it: in pieces, in
 /// order, so that no page need be held whole.
 class PageSink {
@@ -78,6 +71,17 @@ class PageOut {
   }
   PageSink* sink_;
   std::string text_;
+};
+
+/// A file a theme writes besides the pages (a stylesheet, a script), by
+/// its path relative to the output directory: its text, or, when `render`
+/// is set, what that writes into a sink, for a file too large to hold whole.
+struct ThemeFile {
+  std::string path;
+  std::string text;
+  std::function<void(PageSink*)> render = {};
+  /// The whole text, either way.
+  std::string whole() const;
 };
 
 class Theme {

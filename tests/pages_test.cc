@@ -275,23 +275,50 @@ TEST_F(PagesTest, PageThatCannotBeCreatedEndsTheWriting) {
   EXPECT_TRUE(fs::is_directory(dir_ / "calc.htm"));
 }
 
-// A theme that writes each page's file name, and a stylesheet.
+// A theme that writes each page's file name, a stylesheet, and a list it
+// renders as it is stored, which fails its check after its first line
+// when `fail` is set.
 class FileNameTheme : public Theme {
  public:
+  explicit FileNameTheme(bool fail = false) : fail_(fail) {}
   std::string render(const PlannedPage& page, const SiteInfo&) const override {
     return page.file + "\n";
   }
   std::vector<ThemeFile> files(const SiteInfo& site) const override {
-    return {{"style.css", "pages: " + std::to_string(site.plan->pages.size()) + "\n"}};
+    auto list = [&site, fail = fail_](PageSink* sink) {
+      for (const PlannedPage& page : site.plan->pages) {
+        sink->write(page.file + "\n");
+        KV_CHECK("theme", !fail);
+      }
+    };
+    return {{"style.css", "pages: " + std::to_string(site.plan->pages.size()) + "\n"},
+            {"list.txt", {}, list}};
   }
+
+ private:
+  bool fail_;
 };
 
 TEST_F(PagesTest, ThemeFilesAreStoredAfterThePages) {
   RunModel empty;
   EXPECT_EQ(write(empty, nullptr, {}, FileNameTheme()), "Writing: tags.htm\nWriting: kivra.htm\n");
-  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css"}));
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css", "list.txt"}));
   EXPECT_EQ(raw_page("kivra.htm"), "kivra.htm\n");
   EXPECT_EQ(raw_page("style.css"), "pages: 2\n");
+  EXPECT_EQ(raw_page("list.txt"), "tags.htm\nkivra.htm\n");
+  // A theme file that fails its check halfway ends the run with its
+  // report, the earlier file in place and no temporary file left.
+  fs::remove(dir_ / "list.txt");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        SiteOptions options;
+        options.store.dir = dir_.string();
+        options.store.progress = nullptr;
+        (void)write_site(empty, FileNameTheme(true), options);
+      },
+      testing::ExitedWithCode(1), "^Assertion failed at theme line [0-9]+: !fail\n$");
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css"}));
   // A theme file that can't be stored fails the run like a page.
   fs::remove(dir_ / "style.css");
   fs::create_directory(dir_ / "style.css");
