@@ -15,6 +15,19 @@ class Json {
  public:
   std::string text;
 
+  // Writes into `out` as the text grows, at the points where spill is
+  // called, when `out` is set.
+  explicit Json(std::FILE* out = nullptr) : out_(out) {}
+  void spill() {
+    if (out_ && text.size() >= kSpillBytes) hand_on();
+  }
+  // Writes the rest; false when a write failed, with errno set by it.
+  bool finish() {
+    hand_on();
+    if (failed_) errno = error_;
+    return !failed_;
+  }
+
   void string(std::string_view s) {
     text += '"';
     while (!s.empty()) {
@@ -85,7 +98,20 @@ class Json {
     if (!first_) text += ',';
     first_ = false;
   }
+  void hand_on() {
+    if (!out_) return;
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+      failed_ = true;
+      error_ = errno;
+    }
+    text.clear();
+  }
+
+  static constexpr size_t kSpillBytes = size_t(64) << 10;
   bool first_ = true;
+  std::FILE* out_;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 void spans_text(std::string* out, const DocSpans& spans) {
@@ -204,10 +230,8 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
   j->close('}');
 }
 
-}  // namespace
-
-std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
-  Json j;
+// The document of `model` (and `warnings`), into `j`.
+void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarning>* warnings) {
   j.open('{');
   j.field("generator", std::string_view("kivra"));
   j.key("objects");
@@ -215,7 +239,10 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
   for (const auto& lib : model.root.children)
     for (const auto& mod : lib->children)
       for (const auto& obj : mod->children)
-        if (!obj->entries.empty()) object(&j, *lib, *mod, *obj);
+        if (!obj->entries.empty()) {
+          object(&j, *lib, *mod, *obj);
+          j.spill();
+        }
   j.close(']');
   j.key("pages");
   j.open('{');
@@ -240,6 +267,7 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
       j.field("name", mod->name);
       j.field("text", written_text(*mod));
       j.close('}');
+      j.spill();
     }
   }
   j.close(']');
@@ -262,21 +290,31 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
       j.field("text", r.warning.text);
       j.field("known", r.known);
       j.close('}');
+      j.spill();
     }
     j.close(']');
   }
   j.close('}');
   j.text += '\n';
-  return j.text;
+}
+
+}  // namespace
+
+std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+  Json j;
+  model_into(j, model, warnings);
+  return std::move(j.text);
 }
 
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
                                    const std::vector<ReportedWarning>* warnings) {
-  const std::string text = model_json(model, warnings);
   const bool to_stdout = path == "-";
   std::FILE* out = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
   if (!out) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  // The document goes to the file as it is made, not held whole.
+  Json j(out);
+  model_into(j, model, warnings);
+  bool ok = j.finish();
   ok = (to_stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
   if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
   return std::nullopt;
