@@ -49,29 +49,32 @@ std::string_view anchor_name(const DocNode& node) {
 // site's source links.
 class Renderer {
  public:
-  explicit Renderer(const SiteInfo& site) : site_(site) {}
+  Renderer(const SiteInfo& site, PageOut* page_out) : site_(site), page_out_(page_out) {}
 
-  std::string page(const PlannedPage& page) {
-    std::string out;
-    out += kHead;
-    emit_string(&out, page.name);
-    out += kHeadEnd;
+  void page(const PlannedPage& page) {
+    std::string* out = page_out_->text();
+    *out += kHead;
+    emit_string(out, page.name);
+    *out += kHeadEnd;
     if (page.kind != PageKind::kMain) {
-      out += kNavMain;
-      out += kNavTags;
+      *out += kNavMain;
+      *out += kNavTags;
     }
     switch (page.kind) {
-      case PageKind::kTagIndex: emit_tag_list(&out, site_.model->all_tags, site_.plan); break;
-      case PageKind::kTag: tag_page(&out, page); break;
-      case PageKind::kModule: module_page(&out, *page.library, *page.module); break;
-      case PageKind::kLibrary: library_page(&out, *page.library); break;
-      case PageKind::kMain: main_page(&out); break;
+      case PageKind::kTagIndex: emit_tag_list(out, site_.model->all_tags, site_.plan); break;
+      case PageKind::kTag: tag_page(out, page); break;
+      case PageKind::kModule: module_page(out, *page.library, *page.module); break;
+      case PageKind::kLibrary: library_page(out, *page.library); break;
+      case PageKind::kMain: main_page(out); break;
     }
-    footer(&out);
-    return out;
+    footer(out);
+    page_out_->finish();
   }
 
  private:
+  // Between two entries of a list: the text so far may go on to the page.
+  void spill() { page_out_->spill(); }
+
   void footer(std::string* out) {
     *out += kFooterStart;
     *out += kHomePageUrl;
@@ -467,7 +470,10 @@ class Renderer {
   void emit_objects_of(std::string* out, const DocNode& lib) {
     for (const auto& mod : lib.children)
       for (const auto& obj : mod->children)
-        if (!obj->name.empty()) emit_object_entry(out, lib, *mod, *obj);
+        if (!obj->name.empty()) {
+          emit_object_entry(out, lib, *mod, *obj);
+          spill();
+        }
   }
 
   // The rest of a link entry: the name, the blank and newline, the summary
@@ -492,6 +498,7 @@ class Renderer {
       *out += "<br>";
       emit_backref(out, *p.library, *p.module);
       *out += "<p>\n";
+      spill();
     }
     *out += "<ul>";
     for (const PlacedObject& p : page.objects) {
@@ -501,6 +508,7 @@ class Renderer {
       *out += "<br>";
       emit_backref(out, *p.library, *p.module);
       *out += "<p></li>\n";
+      spill();
     }
     *out += "</ul>";
   }
@@ -520,6 +528,7 @@ class Renderer {
       *out += "<li>\n";
       emit_object(out, *obj);
       *out += "<p></li>\n";
+      spill();
     }
     *out += "</ul>";
   }
@@ -533,6 +542,7 @@ class Renderer {
       *out += "<li><a href=\"\n";
       emit_module_file(out, lib, *mod);
       emit_link_end(out, *mod);
+      spill();
     }
     *out += "</ul>";
     *out += "<h2>documented objects:</h2><ul>";
@@ -570,6 +580,7 @@ class Renderer {
         *out += "<li><a href=\"";
         emit_module_file(out, *lib, *mod);
         emit_link_end(out, *mod);
+        spill();
       }
     }
     *out += "</ul>";
@@ -580,12 +591,20 @@ class Renderer {
   }
 
   const SiteInfo& site_;
+  PageOut* page_out_;
 };
 
 }  // namespace
 
+void ClassicTheme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const {
+  PageOut out(sink);
+  Renderer(site, &out).page(page);
+}
+
 std::string ClassicTheme::render(const PlannedPage& page, const SiteInfo& site) const {
-  return Renderer(site).page(page);
+  StringSink whole;
+  render_into(page, site, &whole);
+  return whole.take();
 }
 
 std::string page_time_text(std::time_t when, bool utc) {

@@ -11,6 +11,7 @@
 
 class ClassicTheme : public Theme {
  public:
+  void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const override;
   std::string render(const PlannedPage& page, const SiteInfo& site) const override;
 };
 

@@ -2,8 +2,54 @@
 // the declaration after it. No markup here: a theme renders these values.
 #pragma once
 
+#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+/// A string that most values leave empty (a reference's target, a
+/// parameter's direction): one pointer wide, where a std::string takes four,
+/// with room of its own only when it holds text. It is made from, compares
+/// with and reads as the standard strings.
+class SparseString {
+ public:
+  SparseString() = default;
+  SparseString(std::string_view text)
+      : text_(text.empty() ? nullptr : std::make_unique<const std::string>(text)) {}
+  SparseString(const std::string& text) : SparseString(std::string_view(text)) {}
+  SparseString(const char* text) : SparseString(std::string_view(text)) {}
+  SparseString(const SparseString& other) : SparseString(other.view()) {}
+  SparseString(SparseString&&) noexcept = default;
+  SparseString& operator=(const SparseString& other) {
+    if (this != &other) *this = SparseString(other);
+    return *this;
+  }
+  SparseString& operator=(SparseString&&) noexcept = default;
+
+  const std::string& str() const { return text_ ? *text_ : empty_string(); }
+  std::string_view view() const { return str(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return !text_; }
+  size_t size() const { return str().size(); }
+  /// The room it holds beside itself, about.
+  size_t capacity() const { return text_ ? sizeof(std::string) + text_->capacity() : 0; }
+
+  friend bool operator==(const SparseString& a, std::string_view b) { return a.view() == b; }
+  friend std::string operator+(const std::string& a, const SparseString& b) { return a + b.str(); }
+  friend std::string operator+(const char* a, const SparseString& b) { return a + b.str(); }
+  friend std::string operator+(const SparseString& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const SparseString& a, const char* b) { return a.str() + b; }
+  friend std::ostream& operator<<(std::ostream& out, const SparseString& s) { return out << s.str(); }
+
+ private:
+  static const std::string& empty_string() {
+    static const std::string empty;
+    return empty;
+  }
+  std::unique_ptr<const std::string> text_;
+};
 
 /// Where a piece of documentation comes from: the file's path as the
 /// progress lines show it, and a line number counted from 1.
@@ -26,7 +72,7 @@ struct DocSpan {
   };
   Kind kind = Kind::kText;
   std::string text;
-  std::string target;
+  SparseString target;
 };
 
 using DocSpans = std::vector<DocSpan>;
@@ -54,7 +100,7 @@ struct DocField {
   std::string name;
   /// A parameter's direction as written ("in", "out", "in,out"); empty
   /// when the comment gives none.
-  std::string direction;
+  SparseString direction;
   DocText text;
   unsigned line = 0;
 };

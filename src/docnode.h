@@ -21,9 +21,10 @@ struct DocNode {
   std::vector<std::shared_ptr<const DocEntry>> entries;
   /// The children in the order in which they were added.
   std::vector<std::unique_ptr<DocNode>> children;
-  /// The children that were added by name, by name. Keys view the names of
-  /// the children, which never change and never move.
-  std::unordered_map<std::string_view, DocNode*> by_name;
+  /// The children that were added by name, by name; made with the first
+  /// child, since most nodes (the objects) have none. Keys view the names
+  /// of the children, which never change and never move.
+  std::unique_ptr<std::unordered_map<std::string_view, DocNode*>> by_name;
 };
 
 /// The first child of `parent` named `name` (the empty name included, which

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -232,12 +231,6 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
   site.info.title = options.title ? *options.title : project_name(root);
-  // The JSON of the objects and pages reads the model alone: with threads
-  // to spare it is made while the pages are written, and written after
-  // them. The warnings, which writing the pages may add to, come last.
-  std::future<std::string> json_start;
-  if (options.json && collecting.jobs > 1)
-    json_start = std::async(std::launch::async, [&model] { return model_json_start(model); });
   {
     // A page being stored when a signal ends the run leaves no temporary
     // file behind.
@@ -245,10 +238,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
   if (options.json) {
-    std::string json = json_start.valid() ? json_start.get() : model_json_start(model);
     // The plain layout's model keeps the shape it always had.
-    model_json_end(&json, report.classed() ? &report.reported() : nullptr);
-    if (auto error = write_json_text(json, *options.json)) return fail(*error);
+    const auto* warnings = report.classed() ? &report.reported() : nullptr;
+    if (auto error = write_json(model, *options.json, warnings)) return fail(*error);
   }
   // The model outlives the run: the exit frees its hundreds of thousands
   // of values at once, where their destructors took a tenth of a run.

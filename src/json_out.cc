@@ -12,17 +12,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 namespace {
 
 class Json {
  public:
-  Json() = default;
-  // Goes on with the document `text`, after a value when `first` is false.
-  Json(std::string text, bool first) : text(std::move(text)), first_(first) {}
-
   std::string text;
+
+  // Writes into `out` as the text grows, at the points where spill is
+  // called, when `out` is set.
+  explicit Json(std::FILE* out = nullptr) : out_(out) {}
+  void spill() {
+    if (out_ && text.size() >= kSpillBytes) hand_on();
+  }
+  // Writes the rest; false when a write failed, with errno set by it.
+  bool finish() {
+    hand_on();
+    if (failed_) errno = error_;
+    return !failed_;
+  }
 
   void string(std::string_view s) {
     text += '"';
@@ -103,7 +111,20 @@ class Json {
   }
   static bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
 
+  void hand_on() {
+    if (!out_) return;
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+      failed_ = true;
+      error_ = errno;
+    }
+    text.clear();
+  }
+
+  static constexpr size_t kSpillBytes = size_t(64) << 10;
   bool first_ = true;
+  std::FILE* out_;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 void spans_text(std::string* out, const DocSpans& spans) {
@@ -222,10 +243,8 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
   j->close('}');
 }
 
-}  // namespace
-
-std::string model_json_start(const RunModel& model) {
-  Json j;
+// The document of `model` (and `warnings`), into `j`.
+void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarning>* warnings) {
   j.open('{');
   j.field("generator", std::string_view("kivra"));
   j.key("objects");
@@ -233,7 +252,10 @@ std::string model_json_start(const RunModel& model) {
   for (const auto& lib : model.root.children)
     for (const auto& mod : lib->children)
       for (const auto& obj : mod->children)
-        if (!obj->entries.empty()) object(&j, *lib, *mod, *obj);
+        if (!obj->entries.empty()) {
+          object(&j, *lib, *mod, *obj);
+          j.spill();
+        }
   j.close(']');
   j.key("pages");
   j.open('{');
@@ -258,6 +280,7 @@ std::string model_json_start(const RunModel& model) {
       j.field("name", mod->name);
       j.field("text", written_text(*mod));
       j.close('}');
+      j.spill();
     }
   }
   j.close(']');
@@ -266,12 +289,6 @@ std::string model_json_start(const RunModel& model) {
   j.open('[');
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
-  return std::move(j.text);
-}
-
-void model_json_end(std::string* json, const std::vector<ReportedWarning>* warnings) {
-  // The document goes on after the tags' array, at a value's end.
-  Json j(std::move(*json), false);
   if (warnings) {
     j.key("warnings");
     j.open('[');
@@ -286,53 +303,54 @@ void model_json_end(std::string* json, const std::vector<ReportedWarning>* warni
       j.field("text", r.warning.text);
       j.field("known", r.known);
       j.close('}');
+      j.spill();
     }
     j.close(']');
   }
   j.close('}');
   j.text += '\n';
-  *json = std::move(j.text);
 }
+
+}  // namespace
 
 std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
-  std::string json = model_json_start(model);
-  model_json_end(&json, warnings);
-  return json;
-}
-
-std::optional<RunError> write_json_text(std::string_view text, const std::string& path) {
-  if (path == "-") {
-    bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    ok = std::fflush(stdout) == 0 && ok;
-    if (!ok) return RunError{"kivra: writing " + path + ": " + std::strerror(errno) + "\n", 1};
-    return std::nullopt;
-  }
-  // The file of an earlier run is written over in place and cut to the
-  // new length, not truncated first: a truncation frees the file's blocks
-  // and the write allocates them again, which took longer than the write.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
-  int error = 0;
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      break;
-    }
-    written += size_t(n);
-  }
-  // A regular file holds what was written and nothing of the earlier one.
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, off_t(written)) != 0 && error == 0)
-    error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return RunError{"kivra: writing " + path + ": " + std::strerror(error) + "\n", 1};
-  return std::nullopt;
+  Json j;
+  model_into(j, model, warnings);
+  return std::move(j.text);
 }
 
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
                                    const std::vector<ReportedWarning>* warnings) {
-  return write_json_text(model_json(model, warnings), path);
+  const bool to_stdout = path == "-";
+  std::FILE* out = stdout;
+  if (!to_stdout) {
+    // The file of an earlier run is written over in place and cut to the
+    // new length at the end, not truncated first: a truncation frees the
+    // file's blocks and the writes allocate them again, which took longer
+    // than the writes.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return RunError{"kivra: " + path + ": " + std::strerror(errno) + "\n", 1};
+    out = fdopen(fd, "wb");
+    if (!out) {
+      const int error = errno;
+      ::close(fd);
+      return RunError{"kivra: " + path + ": " + std::strerror(error) + "\n", 1};
+    }
+  }
+  // The document goes to the file as it is made, not held whole.
+  Json j(out);
+  model_into(j, model, warnings);
+  int error = j.finish() ? 0 : errno;
+  if (std::fflush(out) != 0 && error == 0) error = errno;
+  if (!to_stdout) {
+    // A regular file holds what was written and nothing of the earlier one.
+    struct stat st;
+    const off_t end = ftello(out);
+    if (fstat(fileno(out), &st) == 0 && S_ISREG(st.st_mode) && end >= 0 &&
+        ftruncate(fileno(out), end) != 0 && error == 0)
+      error = errno;
+    if (std::fclose(out) != 0 && error == 0) error = errno;
+  }
+  if (error != 0) return RunError{"kivra: writing " + path + ": " + std::strerror(error) + "\n", 1};
+  return std::nullopt;
 }

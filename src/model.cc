@@ -87,7 +87,6 @@ void file_record(RunModel* model, std::string_view libname, std::string_view mod
         file_comment(model, &target, e);
         break;
       case ScanEvent::Kind::kWarning:
-        model->warnings.push_back(e.warning);
         break;
     }
   }

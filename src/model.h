@@ -13,10 +13,10 @@
 struct RunModel {
   /// Children: the libraries. Docs: the main page text.
   DocNode root;
-  /// Every tag of the run, in order of first appearance.
+  /// Every tag of the run, in order of first appearance. (The findings
+  /// about the sources are not kept here: the merge hands them to the
+  /// run's warning report.)
   TagList all_tags;
-  /// The findings about the sources, in walk order.
-  std::vector<DocWarning> warnings;
 };
 
 /// The library node named `libname`.

@@ -203,14 +203,44 @@ void PageStore::close_workspace(size_t index, const std::string& path) const {
   pending_dirs[index].state.store(kFree);
 }
 
-std::optional<RunError> PageStore::draft(const std::string& name, std::string_view text,
+namespace {
+
+// Writes what it is given to a file, up to the first error; past that, and
+// without a file, it takes the text and drops it.
+class FileSink final : public PageSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  void write(std::string_view text) override {
+    if (fd_ >= 0 && error_ == 0) error_ = write_all(fd_, text);
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+std::optional<RunError> PageStore::draft(const std::string& name,
+                                         const std::function<void(PageSink*)>& render,
                                          size_t slot, const std::string& workspace,
                                          Draft* draft) const {
   KV_CHECK("kivra", slot < kStoreSlot);
   int fd = make_temp(workspace.empty() ? dir_ : workspace, slot, settings_.mode, true, &draft->temp);
+  if (fd >= 0) draft->slot = slot;
+  FileSink sink(fd);
+  try {
+    render(&sink);
+  } catch (...) {
+    if (fd >= 0) {
+      ::close(fd);
+      discard(*draft);
+    }
+    throw;
+  }
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
-  draft->slot = slot;
-  int error = write_all(fd, text);
+  int error = sink.error();
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0) return std::nullopt;
   discard(*draft);
@@ -232,6 +262,11 @@ void PageStore::discard(const Draft& draft) const {
 }
 
 std::optional<RunError> PageStore::store(const std::string& name, std::string_view text) {
+  return store_rendered(name, [text](PageSink* sink) { sink->write(text); });
+}
+
+std::optional<RunError> PageStore::store_rendered(const std::string& name,
+                                                  const std::function<void(PageSink*)>& render) {
   Draft d;
   d.slot = kStoreSlot;
   int fd;
@@ -240,8 +275,26 @@ std::optional<RunError> PageStore::store(const std::string& name, std::string_vi
     StopSignalsBlocked blocked;
     fd = make_temp(dir_, kStoreSlot, settings_.mode, false, &d.temp);
   }
+  FileSink sink(fd);
+  auto remove_temp = [&] {
+    if (fd < 0) return;
+    ::close(fd);
+    discard(d);
+  };
+  try {
+    // A failed check while the temporary file exists ends the run only
+    // once the file is gone.
+    CheckCapture capture;
+    render(&sink);
+  } catch (const CheckFailure& failure) {
+    remove_temp();
+    check_failed_again(failure);
+  } catch (...) {
+    remove_temp();
+    throw;
+  }
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
-  int error = write_all(fd, text);
+  int error = sink.error();
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     discard(d);

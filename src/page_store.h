@@ -7,12 +7,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "run_error.h"
 #include "site_plan.h"
+#include "theme.h"
 #include "warnings.h"
 
 struct StoreSettings {
@@ -52,15 +54,24 @@ class PageStore {
   /// For the thread that takes the stop signals: it blocks them while it
   /// makes the temporary file.
   std::optional<RunError> store(const std::string& name, std::string_view text);
+  /// Stores what `render` writes into a sink as the file `name`, as it
+  /// comes, and fails as store does; what `render` throws, a failed check
+  /// among it, leaves no temporary file (see draft).
+  std::optional<RunError> store_rendered(const std::string& name,
+                                         const std::function<void(PageSink*)>& render);
 
-  /// The first half of store: writes `text` for the file `name` into a new
-  /// temporary file noted in `slot` (below kDraftSlots - 1, one draft at a
-  /// time in each). Safe on any thread, given that it has SIGINT and
-  /// SIGTERM blocked and that another thread takes them. On a failure no
-  /// temporary file is left.
+  /// The first half of store: `render` writes the text of the file `name`
+  /// into a sink, which writes it into a new temporary file noted in `slot`
+  /// (below kDraftSlots - 1, one draft at a time in each) as it comes. Safe
+  /// on any thread, given that it has SIGINT and SIGTERM blocked and that
+  /// another thread takes them. On a failure, or when `render` throws, no
+  /// temporary file is left. The page fails as if it had been rendered whole
+  /// first: what `render` throws comes before a file that can't be made or
+  /// written, which still lets it render to its end.
   /// `workspace` is the directory the temporary file goes into: one of
   /// open_workspace, or empty for the output directory.
-  std::optional<RunError> draft(const std::string& name, std::string_view text, size_t slot,
+  std::optional<RunError> draft(const std::string& name,
+                                const std::function<void(PageSink*)>& render, size_t slot,
                                 const std::string& workspace, Draft* draft) const;
   /// The second half: `draft` becomes the file `name`; its slot is free
   /// again. The thread that takes the stop signals calls it.

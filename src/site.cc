@@ -91,8 +91,9 @@ class PageWriters {
       Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
-        page.failure = store_->draft(planned.file, theme_.render(planned, info_), i % window_,
-                                     workspace, &page.draft);
+        page.failure = store_->draft(
+            planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
+            i % window_, workspace, &page.draft);
         page.written = !page.failure;
       } catch (...) {
         page.thrown = std::current_exception();
@@ -158,6 +159,8 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   theme.begin_site(info);
   if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) return failure;
   for (const ThemeFile& file : theme.files(info))
-    if (auto failure = store.store(file.path, file.text)) return failure;
+    if (auto failure = file.render ? store.store_rendered(file.path, file.render)
+                                   : store.store(file.path, file.text))
+      return failure;
   return std::nullopt;
 }

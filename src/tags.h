@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,6 +14,12 @@
 /// never empty and holds no comma; names compare byte for byte.
 class TagList {
  public:
+  TagList() = default;
+  TagList(const TagList& other);
+  TagList& operator=(const TagList& other);
+  TagList(TagList&&) noexcept = default;
+  TagList& operator=(TagList&&) noexcept = default;
+
   /// True when `name` is in the list. An empty name counts as present, so
   /// that it is never added.
   bool contains(std::string_view name) const;
@@ -28,14 +35,16 @@ class TagList {
 
  private:
   // Short lists are searched in place; from this size on a set keeps the
-  // names, so that no list costs more than a lookup per name.
+  // names, so that no list costs more than a lookup per name. The set is
+  // made then: most lists (an object's) stay short.
   static constexpr size_t kLinearLimit = 8;
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  using Index = std::unordered_set<std::string, Hash, std::equal_to<>>;
   std::vector<std::string> names_;
-  std::unordered_set<std::string, Hash, std::equal_to<>> index_;
+  std::unique_ptr<Index> index_;
 };
 
 /// Calls `fn` with each name of a tag text: blanks, tabs, newlines and

@@ -6,6 +6,19 @@
 
 void Theme::begin_site(const SiteInfo&) const {}
 
+void Theme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const {
+  sink->write(render(page, site));
+}
+
+std::string StringSink::take() { return std::move(text_); }
+
+std::string ThemeFile::whole() const {
+  if (!render) return text;
+  StringSink sink;
+  render(&sink);
+  return sink.take();
+}
+
 std::vector<ThemeFile> Theme::files(const SiteInfo&) const { return {}; }
 
 std::unique_ptr<Theme> make_theme(std::string_view name) {

@@ -27,11 +27,61 @@ struct SiteInfo {
   std::string title;
 };
 
+/// Where a theme puts the text of a page as it renders it: in pieces, in
+/// order, so that no page need be held whole.
+class PageSink {
+ public:
+  virtual void write(std::string_view text) = 0;
+
+ protected:
+  ~PageSink() = default;
+};
+
+/// A sink that keeps the whole text.
+class StringSink final : public PageSink {
+ public:
+  void write(std::string_view text) override { text_.append(text); }
+  std::string take();
+
+ private:
+  std::string text_;
+};
+
+/// A page's text on its way to a sink: the theme appends to `text`, and
+/// each spill, at a point between two parts of the page, hands it on once
+/// it has grown to a buffer's worth.
+class PageOut {
+ public:
+  explicit PageOut(PageSink* sink) : sink_(sink) {}
+  PageOut(const PageOut&) = delete;
+  PageOut& operator=(const PageOut&) = delete;
+
+  std::string* text() { return &text_; }
+  void spill() {
+    if (text_.size() >= kSpillBytes) hand_on();
+  }
+  /// Hands on the rest: the page is complete.
+  void finish() { hand_on(); }
+
+ private:
+  static constexpr size_t kSpillBytes = size_t(64) << 10;
+  void hand_on() {
+    if (!text_.empty()) sink_->write(text_);
+    text_.clear();
+  }
+  PageSink* sink_;
+  std::string text_;
+};
+
 /// A file a theme writes besides the pages (a stylesheet, a script), by
-/// its path relative to the output directory.
+/// its path relative to the output directory: its text, or, when `render`
+/// is set, what that writes into a sink, for a file too large to hold whole.
 struct ThemeFile {
   std::string path;
   std::string text;
+  std::function<void(PageSink*)> render = {};
+  /// The whole text, either way.
+  std::string whole() const;
 };
 
 class Theme {
@@ -41,6 +91,9 @@ class Theme {
   /// a theme that keeps state of the run makes it here, afresh for each
   /// site. Nothing by default.
   virtual void begin_site(const SiteInfo& site) const;
+  /// Renders `page` into `sink`, which has its whole text once this returns.
+  /// By default the text of render, in one piece.
+  virtual void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const;
   /// The whole text of `page`.
   virtual std::string render(const PlannedPage& page, const SiteInfo& site) const = 0;
   /// Files written after the pages; none by default.

@@ -194,13 +194,20 @@ TEST(CommandLine, QuietKeepsWarningsAndErrors) {
 
 TEST(CommandLine, JsonGoesToItsFileOrInsteadOfTheBanner) {
   e2e::TempDir dir;
-  e2e::write_tree(dir.path(), {{"src/io.h", "/** !Opens. */\nint io_open(void);\n"}});
+  // Enough objects that the document goes out in several writes.
+  std::string many;
+  for (int i = 0; i < 2000; ++i)
+    many += "/** !Does thing " + std::to_string(i) + ". */\nint thing_" + std::to_string(i) + "(void);\n";
+  e2e::write_tree(dir.path(), {{"src/io.h", "/** !Opens. */\nint io_open(void);\n"}, {"src/many.h", many}});
   e2e::Result r = e2e::run_kivra({"-q", "--json", "model.json", "src"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string model = e2e::read_file(dir / "model.json");
   EXPECT_THAT(model, HasSubstr("\"name\":\"int io_open(void)\""));
   EXPECT_THAT(model, HasSubstr("\"file\":\"src/io.h\",\"line\":1"));
+  ASSERT_GT(model.size(), size_t(256) << 10);
+  EXPECT_THAT(model, HasSubstr("\"name\":\"int thing_1999(void)\""));
+  EXPECT_TRUE(model.ends_with("]}\n"));
   // To standard output, without the banner, progress lines still on
   // standard error.
   r = e2e::run_kivra({"--json=-", "src"}, dir.path());
@@ -211,6 +218,10 @@ TEST(CommandLine, JsonGoesToItsFileOrInsteadOfTheBanner) {
   r = e2e::run_kivra({"-q", "--json", "no/such/dir/m.json", "src"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kivra: no/such/dir/m.json: No such file or directory\n");
+  // A write that fails is an error too.
+  r = e2e::run_kivra({"-q", "--json", "/dev/full", "src"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kivra: writing /dev/full: No space left on device\n");
   r = e2e::run_kivra({"--json"}, dir.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "kivra: option '--json' requires an argument\nTry 'kivra --help'.\n");

@@ -1,5 +1,5 @@
 // Tests of the JSON model's strings: what is escaped, where runs of plain
-// bytes end, and the document made in two steps.
+// bytes end, where the document ends, and a file written over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,20 +56,16 @@ TEST(JsonOut, StringsAreEscapedWhereJsonNeedsIt) {
   for (const Case& c : cases) EXPECT_EQ(written(c.text), c.json) << c.json;
 }
 
-// The driver makes the document up to the tags while the pages are
-// written, and ends it after them, with or without the warnings.
+// The document ends after the tags, with the warnings when there are some
+// to carry and without them otherwise.
 TEST(JsonOut, DocumentEndsAfterTheTags) {
   RunModel model;
   std::vector<ReportedWarning> warnings{{{{}, "run-class", "of the run"}, true}};
   const std::string start =
       R"({"generator":"kivra","objects":[],"pages":{"main":"","libraries":[],"modules":[]},"tags":[])";
-  std::string json = model_json_start(model);
-  EXPECT_EQ(json, start);
-  model_json_end(&json, &warnings);
-  EXPECT_EQ(json, start + R"(,"warnings":[{"class":"run-class","text":"of the run","known":true}]})" + "\n");
-  json = model_json_start(model);
-  model_json_end(&json, nullptr);
-  EXPECT_EQ(json, start + "}\n");
+  EXPECT_EQ(model_json(model, &warnings),
+            start + R"(,"warnings":[{"class":"run-class","text":"of the run","known":true}]})" + "\n");
+  EXPECT_EQ(model_json(model, nullptr), start + "}\n");
 }
 
 // A file of an earlier run is written over: what it held before, longer
@@ -77,6 +73,9 @@ TEST(JsonOut, DocumentEndsAfterTheTags) {
 TEST(JsonOut, FileOfAnEarlierRunHoldsTheNewDocumentOnly) {
   e2e::TempDir dir;
   const std::string path = dir / "model.json";
+  RunModel model;
+  std::vector<ReportedWarning> warnings{{{{"f.h", 3}, "c", "new text"}, false}};
+  const std::string json = model_json(model, &warnings);
   for (const std::string& before : {std::string(), std::string("{}"), std::string(5000, 'x')}) {
     if (!before.empty()) {
       std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -84,11 +83,10 @@ TEST(JsonOut, FileOfAnEarlierRunHoldsTheNewDocumentOnly) {
       std::fwrite(before.data(), 1, before.size(), f);
       std::fclose(f);
     }
-    const std::string json = with_warning("new text");
-    EXPECT_FALSE(write_json_text(json, path));
+    EXPECT_FALSE(write_json(model, path, &warnings));
     EXPECT_EQ(e2e::read_file(path), json) << before.size() << " bytes before";
   }
-  EXPECT_EQ(write_json_text("{}", dir / "no/dir/m.json")->message,
+  EXPECT_EQ(write_json(model, dir / "no/dir/m.json")->message,
             "kivra: " + (dir / "no/dir/m.json") + ": No such file or directory\n");
 }
 

@@ -3,6 +3,8 @@
 // and with CR LF line ends; and the warnings of a whole run of the binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -178,6 +180,32 @@ TEST_P(KernelDocForm, ReadsWithLfAndCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KernelDocForm, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Lines of a register table and plain comments, exactly `size` bytes long.
+std::string table_lines(size_t size) {
+  std::string text;
+  if (size == 0) return text;
+  while (text.size() + 12 + 40 <= size) text += "#define R 1\n";
+  text += "/*" + std::string(size - text.size() - 5, ' ') + "*/\n";
+  return text;
+}
+
+// A large file is read whole only when it holds an opener: a comment is
+// found wherever it stands, also where a block of the read ends inside
+// its opener.
+TEST(KernelDocLargeFile, ACommentIsFoundWhereverItStands) {
+  constexpr size_t kBlock = size_t(256) << 10;
+  const std::string comment = "/**\n * foo() - Do foo.\n */\nvoid foo(void);\n";
+  for (size_t at : {size_t(0), kBlock - 2, kBlock - 1, kBlock, 3 * kBlock + 1, 5 * kBlock - 100}) {
+    SCOPED_TRACE(at);
+    const std::string before = table_lines(at);
+    const std::string source = before + comment + table_lines(5 * kBlock + 7 - at);
+    ASSERT_GT(source.size(), size_t(1) << 20);
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    EXPECT_EQ(scan_kerneldoc(source),
+              std::vector<std::string>{"function foo @" + std::to_string(line) + " (Do foo.)"});
+  }
+}
 
 // The run prints the warnings in walk order (a module's header before its
 // source), in the one form, with their class, and their count at the end;

@@ -216,14 +216,14 @@ TEST(ModernTheme, OwnFilesLieUnderTheirDirectory) {
   std::vector<std::string> paths;
   for (const ThemeFile& file : theme.files(site)) {
     paths.push_back(file.path);
-    EXPECT_FALSE(file.text.empty()) << file.path;
+    EXPECT_FALSE(file.whole().empty()) << file.path;
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"_kivra/kivra.css", "_kivra/kivra.js",
                                              "_kivra/search-index.js", "_kivra/az.htm",
                                              "_kivra/search.htm"}));
   // The A-Z page links up to the module page; without a script its search
   // box leads to the A-Z index itself.
-  const std::string az = theme.files(site)[3].text;
+  const std::string az = theme.files(site)[3].whole();
   EXPECT_THAT(az, HasSubstr("<a href=\"../io.htm#io_open\"><code>io_open</code></a>"));
   EXPECT_THAT(az, HasSubstr("action=\"az.htm\" data-search=\"search.htm\""));
   EXPECT_THAT(az, HasSubstr("<h2 id=\"letter-I\">I</h2>"));

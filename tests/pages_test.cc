@@ -17,6 +17,7 @@
 #include "check.h"
 #include "classic_theme.h"
 #include "e2e.h"
+#include "modern_theme.h"
 #include "page_expect.h"
 #include "site.h"
 #include "site_fixture.h"
@@ -274,23 +275,50 @@ TEST_F(PagesTest, PageThatCannotBeCreatedEndsTheWriting) {
   EXPECT_TRUE(fs::is_directory(dir_ / "calc.htm"));
 }
 
-// A theme that writes each page's file name, and a stylesheet.
+// A theme that writes each page's file name, a stylesheet, and a list it
+// renders as it is stored, which fails its check after its first line
+// when `fail` is set.
 class FileNameTheme : public Theme {
  public:
+  explicit FileNameTheme(bool fail = false) : fail_(fail) {}
   std::string render(const PlannedPage& page, const SiteInfo&) const override {
     return page.file + "\n";
   }
   std::vector<ThemeFile> files(const SiteInfo& site) const override {
-    return {{"style.css", "pages: " + std::to_string(site.plan->pages.size()) + "\n"}};
+    auto list = [&site, fail = fail_](PageSink* sink) {
+      for (const PlannedPage& page : site.plan->pages) {
+        sink->write(page.file + "\n");
+        KV_CHECK("theme", !fail);
+      }
+    };
+    return {{"style.css", "pages: " + std::to_string(site.plan->pages.size()) + "\n"},
+            {"list.txt", {}, list}};
   }
+
+ private:
+  bool fail_;
 };
 
 TEST_F(PagesTest, ThemeFilesAreStoredAfterThePages) {
   RunModel empty;
   EXPECT_EQ(write(empty, nullptr, {}, FileNameTheme()), "Writing: tags.htm\nWriting: kivra.htm\n");
-  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css"}));
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css", "list.txt"}));
   EXPECT_EQ(raw_page("kivra.htm"), "kivra.htm\n");
   EXPECT_EQ(raw_page("style.css"), "pages: 2\n");
+  EXPECT_EQ(raw_page("list.txt"), "tags.htm\nkivra.htm\n");
+  // A theme file that fails its check halfway ends the run with its
+  // report, the earlier file in place and no temporary file left.
+  fs::remove(dir_ / "list.txt");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        SiteOptions options;
+        options.store.dir = dir_.string();
+        options.store.progress = nullptr;
+        (void)write_site(empty, FileNameTheme(true), options);
+      },
+      testing::ExitedWithCode(1), "^Assertion failed at theme line [0-9]+: !fail\n$");
+  EXPECT_EQ(files(), (std::set<std::string>{"tags.htm", "kivra.htm", "style.css"}));
   // A theme file that can't be stored fails the run like a page.
   fs::remove(dir_ / "style.css");
   fs::create_directory(dir_ / "style.css");
@@ -298,6 +326,64 @@ TEST_F(PagesTest, ThemeFilesAreStoredAfterThePages) {
   write(empty, &failure, {}, FileNameTheme());
   ASSERT_TRUE(failure);
   EXPECT_THAT(failure->message, testing::HasSubstr(": stream\n"));
+}
+
+// A sink that keeps the pieces it is handed.
+class PieceSink final : public PageSink {
+ public:
+  void write(std::string_view text) override { pieces.emplace_back(text); }
+  std::vector<std::string> pieces;
+};
+
+TEST(ThemePieces, LongPagesAreHandedOnInPiecesThatMakeTheWholePage) {
+  // One module of many objects, of the kivra form and of a rendered form:
+  // its page, the kind's page and the main page run far past a piece.
+  Site site;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string n = std::to_string(i);
+    site.document("", "big", "int k" + n + "(int a)", "!Does thing " + n + ".\nAt length.", "function");
+    auto e = std::make_shared<DocEntry>();
+    e->form = "kernel-doc";
+    e->kind = "function";
+    e->name = "r" + n;
+    e->decl = "int r" + n + "(int a)";
+    e->tags = {"function"};
+    e->pos = {"big.c", unsigned(i + 1)};
+    e->summary = {{DocSpan::Kind::kText, "Renders " + n + " & more, see ", ""},
+                  {DocSpan::Kind::kRef, "k" + n + "()", "k" + n}};
+    e->params = {DocField{"a", "in", {DocBlock{DocBlock::Kind::kParagraph, {{DocSpan::Kind::kText, "an a", ""}}, {}, ""}}, 1}};
+    FileRecord record;
+    record.push_back({ScanEvent::Kind::kEntity, {}, std::move(e)});
+    file_record(&site.model, "", "big", record);
+  }
+  const SitePlan plan = plan_site(site.model);
+  SiteInfo info;
+  info.model = &site.model;
+  info.plan = &plan;
+  info.fixed_time = 0;
+  info.source_href = site_fixture::href_of;
+  const ClassicTheme classic;
+  const ModernTheme modern;
+  for (const Theme* theme : {static_cast<const Theme*>(&classic), static_cast<const Theme*>(&modern)}) {
+    theme->begin_site(info);
+    size_t long_pages = 0;
+    for (const PlannedPage& page : plan.pages) {
+      SCOPED_TRACE(page.file);
+      PieceSink sink;
+      theme->render_into(page, info, &sink);
+      std::string joined;
+      for (const std::string& piece : sink.pieces) {
+        EXPECT_FALSE(piece.empty());
+        joined += piece;
+      }
+      EXPECT_EQ(joined, theme->render(page, info));
+      if (joined.size() > (size_t(128) << 10)) {
+        ++long_pages;
+        EXPECT_GE(sink.pieces.size(), joined.size() / (size_t(128) << 10));
+      }
+    }
+    EXPECT_GE(long_pages, 3u);
+  }
 }
 
 // Pages written side by side: a site of many tag pages, so that the
@@ -310,13 +396,19 @@ Site many_pages() {
   return site;
 }
 
-// A theme whose page `fail_at` fails its check, or is `big` bytes long.
+// A theme whose page `fail_at` fails its check once half of it is
+// rendered, or is `big` bytes long, handed on in two halves.
 class FailingTheme : public Theme {
  public:
   FailingTheme(std::string fail_at, size_t big) : fail_at_(std::move(fail_at)), big_(big) {}
-  std::string render(const PlannedPage& page, const SiteInfo&) const override {
+  void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const override {
+    const std::string text = render(page, site);
+    sink->write(std::string_view(text).substr(0, text.size() / 2));
     KV_CHECK("theme", page.file != fail_at_ || big_ != 0);
-    if (page.file == fail_at_) return std::string(big_, 'x');
+    sink->write(std::string_view(text).substr(text.size() / 2));
+  }
+  std::string render(const PlannedPage& page, const SiteInfo&) const override {
+    if (page.file == fail_at_) return std::string(big_ ? big_ : 64, 'x');
     return page.file + " " + page.name + "\n";
   }
 

@@ -100,6 +100,9 @@ TEST(Tags, LongListsKeepOrderAndAnswerAsShortOnes) {
   copy.add_text("t3,new,t39");
   names.push_back("new");
   EXPECT_EQ(copy.names(), names);
+  // The copy's index is its own.
+  EXPECT_FALSE(list.contains("new"));
+  EXPECT_TRUE(copy.contains("new"));
   copy.clear();
   EXPECT_TRUE(copy.empty());
   EXPECT_FALSE(copy.contains("t1"));
