@@ -103,16 +103,29 @@ bool may_hold_doc_comment(std::string_view t) {
   return false;
 }
 
+// Whether the rules need to run over `t`: flex counts a buffer's size in an
+// int, and most texts hold no opener.
+bool worth_scanning(std::string_view t) {
+  return t.size() <= size_t(INT_MAX) - 2 && may_hold_doc_comment(t);
+}
+
 }  // namespace
 
-std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
+std::vector<FoundComment> find_doc_comments_in_place(char* text, size_t size) {
   std::vector<FoundComment> out;
-  // flex counts a buffer's size in an int.
-  if (file_text.size() > size_t(INT_MAX) - 2) return out;
-  if (!may_hold_doc_comment(file_text)) return out;
+  if (!worth_scanning({text, size})) return out;
   CCommentScan ctx;
-  ctx.text = file_text;
+  ctx.text = {text, size};
   ctx.out = &out;
-  c_comments_scan(ctx);
+  c_comments_scan(ctx, text);
   return out;
+}
+
+std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
+  if (!worth_scanning(file_text)) return {};
+  std::string copy;
+  copy.reserve(file_text.size() + 2);
+  copy.append(file_text);
+  copy.append(2, '\0');
+  return find_doc_comments_in_place(copy.data(), file_text.size());
 }

@@ -21,8 +21,9 @@ struct CCommentScan {
   bool open_trailing = false;
 };
 
-/// Runs the rules over ctx.text (at most INT_MAX - 2 bytes).
-void c_comments_scan(CCommentScan& ctx);
+/// Runs the rules over ctx.text (at most INT_MAX - 2 bytes), which lies at
+/// `buffer`, with two writable bytes after it.
+void c_comments_scan(CCommentScan& ctx, char* buffer);
 
 /// A documentation block comment opens at `at`.
 void c_comments_open(CCommentScan& ctx, size_t at, FoundComment::Style style, bool trailing);

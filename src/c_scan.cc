@@ -2,6 +2,10 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,35 +15,60 @@
 
 namespace {
 
-// The text of the last file; a large one's room is not kept.
+// The room the files are read into, kept from one file to the next so that
+// a file costs no allocation and no zero fill; a large one's room is not
+// kept. Two bytes past the text stay free for the comment scanner, which
+// runs over the text where it lies.
 struct CScanState {
-  std::string text;
+  std::unique_ptr<char[]> room;
+  size_t room_size = 0;
+  size_t length = 0;
 };
 
 constexpr size_t kKeptRoom = size_t(4) << 20;
-constexpr size_t kBlock = size_t(256) << 10;
+constexpr size_t kMinRoom = size_t(64) << 10;
+// Past the file's size, room for the read that finds the end: a file that
+// grows meanwhile makes the room grow.
+constexpr size_t kReadSlack = 4096;
+constexpr size_t kTail = 2;
 
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
 
-// Reads all of the file into `text`, CR LF read as LF.
-void read_whole(ScanContext& ctx, std::string* text) {
-  if (text->capacity() > kKeptRoom) std::string().swap(*text);
-  text->clear();
-  for (;;) {
-    size_t at = text->size();
-    text->resize(at + kBlock);
-    long got = scan_read(&ctx.file, text->data() + at, kBlock);
-    if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
-    text->resize(at + size_t(got));
-    if (got == 0) return;
+// Makes the room at least `size` bytes, keeping its first `keep` bytes.
+void grow_room(CScanState* s, size_t size, size_t keep) {
+  size = std::max({size, kMinRoom, keep == 0 ? 0 : 2 * s->room_size});
+  auto room = std::make_unique_for_overwrite<char[]>(size);
+  if (keep) std::memcpy(room.get(), s->room.get(), keep);
+  s->room = std::move(room);
+  s->room_size = size;
+}
+
+// Reads all of the file into the room, CR LF read as LF.
+void read_whole(ScanContext& ctx, CScanState* s) {
+  struct stat st;
+  size_t want = kMinRoom;
+  if (fstat(ctx.file.fd, &st) == 0 && st.st_size > 0) want = size_t(st.st_size) + kReadSlack + kTail;
+  if (s->room_size > kKeptRoom) {
+    s->room.reset();
+    s->room_size = 0;
   }
+  if (s->room_size < want) grow_room(s, want, 0);
+  size_t n = 0;
+  for (;;) {
+    if (s->room_size - kTail == n) grow_room(s, 0, n);
+    long got = scan_read(&ctx.file, s->room.get() + n, s->room_size - kTail - n);
+    if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
+    if (got == 0) break;
+    n += size_t(got);
+  }
+  s->length = n;
 }
 
 void c_scan_file(void* state, ScanContext& ctx) {
   auto* s = static_cast<CScanState*>(state);
-  read_whole(ctx, &s->text);
-  CFile file{s->text, ctx.path, find_doc_comments(s->text), {}};
+  read_whole(ctx, s);
+  CFile file{{s->room.get(), s->length}, ctx.path, find_doc_comments_in_place(s->room.get(), s->length), {}};
   if (file.comments.empty()) return;
   index_lines(&file);
   CFileOut out(&ctx.record);

@@ -115,6 +115,24 @@ TEST(FindDocComments, CrLfAsLf) {
   }
 }
 
+// The scan where the text lies finds what the scan of a copy finds, and
+// leaves the text as it was.
+TEST(FindDocComments, InPlaceLeavesTheText) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    std::string room = c.source + "\xaa\xaa";
+    std::vector<FoundComment> got = find_doc_comments_in_place(room.data(), c.source.size());
+    EXPECT_EQ(room.substr(0, c.source.size()), c.source);
+    std::vector<FoundComment> want = find_doc_comments(c.source);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, want[i].text);
+      EXPECT_EQ(got[i].begin, want[i].begin);
+      EXPECT_EQ(got[i].end, want[i].end);
+    }
+  }
+}
+
 TEST(FindDocComments, ManyCommentsAndLongStretches) {
   std::string source;
   for (int i = 0; i < 2000; ++i) source += std::string(500, 'x') + "\n/** c */ \"/** s */\" /* p */\n";
