@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "c_comments_scan.h"
 
@@ -85,6 +88,28 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
   out.push_back(std::move(c));
 }
 
+char* c_comments_code_stop(char* p, char* end) {
+#ifdef __SSE2__
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, quote)),
+                               _mm_cmpeq_epi8(v, apostrophe));
+    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
+  }
+#endif
+  for (; p != end; ++p)
+    if (*p == '/' || *p == '"' || *p == '\'') return p;
+  return end;
+}
+
+char* c_comments_comment_stop(char* p, char* end) {
+  void* star = std::memchr(p, '*', size_t(end - p));
+  return star ? static_cast<char*>(star) : end;
+}
+
 namespace {
 
 // Whether the text holds an opener of a documentation comment anywhere:
@@ -117,7 +142,7 @@ std::vector<FoundComment> find_doc_comments_in_place(char* text, size_t size) {
   CCommentScan ctx;
   ctx.text = {text, size};
   ctx.out = &out;
-  c_comments_scan(ctx, text);
+  c_comments_rules(ctx, text);
   return out;
 }
 
