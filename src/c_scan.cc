@@ -70,7 +70,6 @@ void c_scan_file(void* state, ScanContext& ctx) {
   read_whole(ctx, s);
   CFile file{{s->room.get(), s->length}, ctx.path, find_doc_comments_in_place(s->room.get(), s->length), {}};
   if (file.comments.empty()) return;
-  index_lines(&file);
   CFileOut out(&ctx.record);
   const std::vector<const CommentReader*>& readers = ctx.readers->readers;
   std::vector<std::unique_ptr<CReadState>> states;
