@@ -12,7 +12,11 @@
 
 namespace {
 
-bool is_word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The run never sets a locale: a word byte is an ASCII letter or digit, or
+// "_", as for isalnum in the C locale, without a call for each byte.
+bool is_word(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string_view trim(std::string_view s) {
@@ -45,29 +49,35 @@ std::string collapse_spaces(std::string_view s) {
 // A line with its tabs expanded to columns of eight, as the kernel's tool
 // sees it: indentation counts in columns.
 std::string expand_tabs(std::string_view line) {
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return std::string(line);
   std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      out.append(8 - out.size() % 8, ' ');
-    } else {
-      out.push_back(c);
-    }
+  out.reserve(line.size() + 8);
+  size_t at = 0;
+  for (; tab != std::string_view::npos; tab = line.find('\t', at)) {
+    out.append(line.substr(at, tab - at));
+    out.append(8 - out.size() % 8, ' ');
+    at = tab + 1;
   }
+  out.append(line.substr(at));
   return out;
+}
+
+// The comment's line that begins at `at`, CR LF or LF, tabs expanded; `next`
+// is where the next line begins, or npos after the last.
+std::string comment_line(std::string_view comment, size_t at, size_t* next) {
+  size_t nl = comment.find('\n', at);
+  std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  *next = nl == std::string_view::npos ? nl : nl + 1;
+  return expand_tabs(line);
 }
 
 // The comment's lines, CR LF or LF, tabs expanded.
 std::vector<std::string> comment_lines(std::string_view comment) {
   std::vector<std::string> lines;
-  size_t at = 0;
-  for (;;) {
-    size_t nl = comment.find('\n', at);
-    std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(expand_tabs(line));
-    if (nl == std::string_view::npos) break;
-    at = nl + 1;
-  }
+  lines.reserve(size_t(std::count(comment.begin(), comment.end(), '\n')) + 1);
+  for (size_t at = 0; at != std::string_view::npos;) lines.push_back(comment_line(comment, at, &at));
   return lines;
 }
 
@@ -483,7 +493,10 @@ DocText kerneldoc_render(const std::vector<std::string>& lines) {
 }
 
 bool kerneldoc_claims(std::string_view comment) {
-  std::vector<std::string> lines = comment_lines(comment);
+  // Only the first two lines count.
+  size_t second = 0;
+  std::vector<std::string> lines{comment_line(comment, 0, &second)};
+  if (second != std::string_view::npos) lines.push_back(comment_line(comment, second, &second));
   return opener_alone(lines) && read_name_line(lines[1]).ok;
 }
 
