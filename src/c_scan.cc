@@ -2,9 +2,6 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,9 +13,9 @@
 namespace {
 
 // The room the files are read into, kept from one file to the next so that
-// a file costs no allocation and no zero fill; a large one's room is not
-// kept. Two bytes past the text stay free for the comment scanner, which
-// runs over the text where it lies.
+// a file costs no allocation and no zero fill; it grows to the largest file
+// read so far, but a large one's room is not kept. Two bytes past the text
+// stay free for the comment scanner, which runs over the text where it lies.
 struct CScanState {
   std::unique_ptr<char[]> room;
   size_t room_size = 0;
@@ -26,18 +23,15 @@ struct CScanState {
 };
 
 constexpr size_t kKeptRoom = size_t(4) << 20;
-constexpr size_t kMinRoom = size_t(64) << 10;
-// Past the file's size, room for the read that finds the end: a file that
-// grows meanwhile makes the room grow.
-constexpr size_t kReadSlack = 4096;
+constexpr size_t kFirstRoom = size_t(256) << 10;
 constexpr size_t kTail = 2;
 
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
 
-// Makes the room at least `size` bytes, keeping its first `keep` bytes.
-void grow_room(CScanState* s, size_t size, size_t keep) {
-  size = std::max({size, kMinRoom, keep == 0 ? 0 : 2 * s->room_size});
+// Doubles the room (or makes the first), keeping its first `keep` bytes.
+void grow_room(CScanState* s, size_t keep) {
+  size_t size = s->room_size ? 2 * s->room_size : kFirstRoom;
   auto room = std::make_unique_for_overwrite<char[]>(size);
   if (keep) std::memcpy(room.get(), s->room.get(), keep);
   s->room = std::move(room);
@@ -46,17 +40,14 @@ void grow_room(CScanState* s, size_t size, size_t keep) {
 
 // Reads all of the file into the room, CR LF read as LF.
 void read_whole(ScanContext& ctx, CScanState* s) {
-  struct stat st;
-  size_t want = kMinRoom;
-  if (fstat(ctx.file.fd, &st) == 0 && st.st_size > 0) want = size_t(st.st_size) + kReadSlack + kTail;
   if (s->room_size > kKeptRoom) {
     s->room.reset();
     s->room_size = 0;
   }
-  if (s->room_size < want) grow_room(s, want, 0);
   size_t n = 0;
   for (;;) {
-    if (s->room_size - kTail == n) grow_room(s, 0, n);
+    // A read into the room left finds the end: room for one more byte.
+    if (s->room_size < n + 1 + kTail) grow_room(s, n);
     long got = scan_read(&ctx.file, s->room.get() + n, s->room_size - kTail - n);
     if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
     if (got == 0) break;
