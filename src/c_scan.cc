@@ -2,6 +2,9 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,53 +16,69 @@
 namespace {
 
 // The room the files are read into, kept from one file to the next so that
-// a file costs no allocation and no zero fill; it grows to the largest file
-// read so far, but a large one's room is not kept. Two bytes past the text
-// stay free for the comment scanner, which runs over the text where it lies.
+// a file costs no allocation, no zero fill and no fresh pages; it grows to
+// the largest file read so far, up to kKeptRoom. A larger file is read into
+// a room of its own, let go at the next file. Two bytes past the text stay
+// free for the comment scanner, which runs over the text where it lies.
 struct CScanState {
   std::unique_ptr<char[]> room;
   size_t room_size = 0;
+  std::unique_ptr<char[]> large;
+  char* text = nullptr;
   size_t length = 0;
 };
 
 constexpr size_t kKeptRoom = size_t(4) << 20;
 constexpr size_t kFirstRoom = size_t(256) << 10;
+// Past a file's size, room for the read that finds its end.
+constexpr size_t kReadSlack = 4096;
 constexpr size_t kTail = 2;
 
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
 
-// Doubles the room (or makes the first), keeping its first `keep` bytes.
-void grow_room(CScanState* s, size_t keep) {
-  size_t size = s->room_size ? 2 * s->room_size : kFirstRoom;
-  auto room = std::make_unique_for_overwrite<char[]>(size);
-  if (keep) std::memcpy(room.get(), s->room.get(), keep);
-  s->room = std::move(room);
-  s->room_size = size;
+// The room a file needs, from its size, or 0 when that is unknown. Asked
+// only when the room is full: most files fit the kept room.
+size_t room_for(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) return 0;
+  return size_t(st.st_size) + kReadSlack + kTail;
 }
 
-// Reads all of the file into the room, CR LF read as LF.
+// Reads all of the file into the kept room or a large one, CR LF read as LF.
 void read_whole(ScanContext& ctx, CScanState* s) {
-  if (s->room_size > kKeptRoom) {
-    s->room.reset();
-    s->room_size = 0;
-  }
+  s->large.reset();
+  char* buf = s->room.get();
+  size_t size = s->room_size;
   size_t n = 0;
   for (;;) {
     // A read into the room left finds the end: room for one more byte.
-    if (s->room_size < n + 1 + kTail) grow_room(s, n);
-    long got = scan_read(&ctx.file, s->room.get() + n, s->room_size - kTail - n);
+    if (size < n + 1 + kTail) {
+      size_t want = std::max(size ? 2 * size : kFirstRoom, room_for(ctx.file.fd));
+      auto room = std::make_unique_for_overwrite<char[]>(want);
+      if (n) std::memcpy(room.get(), buf, n);
+      buf = room.get();
+      size = want;
+      if (want <= kKeptRoom) {
+        s->room = std::move(room);
+        s->room_size = want;
+      } else {
+        s->large = std::move(room);
+      }
+    }
+    long got = scan_read(&ctx.file, buf + n, size - kTail - n);
     if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
     if (got == 0) break;
     n += size_t(got);
   }
+  s->text = buf;
   s->length = n;
 }
 
 void c_scan_file(void* state, ScanContext& ctx) {
   auto* s = static_cast<CScanState*>(state);
   read_whole(ctx, s);
-  CFile file{{s->room.get(), s->length}, ctx.path, find_doc_comments_in_place(s->room.get(), s->length), {}};
+  CFile file{{s->text, s->length}, ctx.path, find_doc_comments_in_place(s->text, s->length), {}};
   if (file.comments.empty()) return;
   CFileOut out(&ctx.record);
   const std::vector<const CommentReader*>& readers = ctx.readers->readers;
