@@ -5,22 +5,21 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
+#include "byte_search.h"
 #include "c_comments_scan.h"
 
 namespace {
 
 unsigned line_of(CCommentScan& ctx, size_t at) {
-  ctx.line += unsigned(std::count(ctx.text.begin() + ctx.line_at, ctx.text.begin() + at, '\n'));
+  ctx.line += unsigned(count_byte(ctx.text.data() + ctx.line_at, ctx.text.data() + at, '\n'));
   ctx.line_at = at;
   return ctx.line;
 }
 
 // `s` with the CR of every CR LF dropped.
 std::string without_cr(std::string_view s) {
+  if (!std::memchr(s.data(), '\r', s.size())) return std::string(s);
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i)
@@ -88,22 +87,11 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
   out.push_back(std::move(c));
 }
 
-char* c_comments_code_stop(char* p, char* end) {
-#ifdef __SSE2__
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i apostrophe = _mm_set1_epi8('\'');
-  for (; end - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, quote)),
-                               _mm_cmpeq_epi8(v, apostrophe));
-    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
-  }
-#endif
-  for (; p != end; ++p)
-    if (*p == '/' || *p == '"' || *p == '\'') return p;
-  return end;
-}
+namespace {
+const ByteSet kCodeStops("/\"'");
+}  // namespace
+
+char* c_comments_code_stop(char* p, char* end) { return kCodeStops.find(p, end); }
 
 char* c_comments_comment_stop(char* p, char* end) {
   void* star = std::memchr(p, '*', size_t(end - p));
