@@ -18,6 +18,9 @@ class ByteSet {
   char* find(char* p, char* end) const {
     return const_cast<char*>(find(static_cast<const char*>(p), end));
   }
+  /// The first byte `first` of [p, end) that a byte of the set follows
+  /// inside the range, or end.
+  const char* find_before(char first, const char* p, const char* end) const;
 
  private:
   explicit ByteSet(std::string_view bytes);

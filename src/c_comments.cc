@@ -103,12 +103,15 @@ namespace {
 // Whether the text holds an opener of a documentation comment anywhere:
 // "/**", "/*!", "///" or "//!". Most C files hold none, and this finds it
 // out at memchr's pace, far faster than the rules walk the text.
+const ByteSet kAfterSlash("*/");
+
 bool may_hold_doc_comment(std::string_view t) {
   const char* p = t.data();
   const char* end = p + t.size();
   while (end - p >= 3) {
-    const char* slash = static_cast<const char*>(std::memchr(p, '/', size_t(end - p - 2)));
-    if (!slash) return false;
+    // A "/" before a "*" or "/", with a byte after those.
+    const char* slash = kAfterSlash.find_before('/', p, end - 1);
+    if (slash == end - 1) return false;
     char a = slash[1], b = slash[2];
     if ((a == '*' && (b == '*' || b == '!')) || (a == '/' && (b == '/' || b == '!'))) return true;
     p = slash + 1;

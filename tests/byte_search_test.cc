@@ -61,11 +61,40 @@ TEST(ByteSet, SearchesOnlyTheRangeGiven) {
   }
 }
 
+// A byte before a byte of the set: the pair at every place of texts of
+// every length up to three blocks, and lone halves that are no pair.
+TEST(ByteSet, FindsAByteBeforeOne) {
+  const ByteSet set("*/");
+  for (size_t size = 0; size <= 48; ++size) {
+    for (size_t at = 0; at <= size; ++at) {
+      std::string text(size, 'x');
+      // Halves alone around the place: "/" before "x", "*" after "x".
+      for (size_t i = 0; i < size; ++i) text[i] = "/x*x"[i % 4];
+      if (at + 1 < size) {
+        text[at] = '/';
+        text[at + 1] = at % 2 ? '*' : '/';
+      }
+      size_t want = size;
+      for (size_t i = 0; i + 1 < size; ++i)
+        if (text[i] == '/' && (text[i + 1] == '*' || text[i + 1] == '/')) {
+          want = i;
+          break;
+        }
+      const char* got = set.find_before('/', text.data(), text.data() + size);
+      ASSERT_EQ(size_t(got - text.data()), want) << text;
+    }
+  }
+  // The byte after the pair's first lies inside the range.
+  const std::string text = std::string(20, 'x') + "/*";
+  EXPECT_EQ(set.find_before('/', text.data(), text.data() + 21), text.data() + 21);
+}
+
 TEST(CountByte, CountsWhatStdCountCounts) {
   std::mt19937_64 random(7);
   for (int t = 0; t < 500; ++t) {
-    std::string text(random() % 100, ' ');
-    for (char& c : text) c = "\n\nab\r\x80"[random() % 6];
+    // Some texts of more than 255 blocks of newlines alone.
+    std::string text(t % 50 == 0 ? 5000 : random() % 100, ' ');
+    for (char& c : text) c = t % 100 == 0 ? '\n' : "\n\nab\r\x80"[random() % 6];
     for (size_t from : {size_t(0), text.size() / 3}) {
       SCOPED_TRACE(text);
       EXPECT_EQ(count_byte(text.data() + from, text.data() + text.size(), '\n'),
