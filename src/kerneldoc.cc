@@ -32,16 +32,15 @@ std::string_view trim_left(std::string_view s) {
 
 // Collapses each run of white space to one blank.
 std::string collapse_spaces(std::string_view s) {
+  s = trim(s);
   std::string out;
-  bool space = false;
-  for (char c : trim(s)) {
-    if (is_space(c)) {
-      space = true;
-      continue;
-    }
-    if (space) out.push_back(' ');
-    space = false;
-    out.push_back(c);
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t word = i;
+    while (i < s.size() && !is_space(s[i])) ++i;
+    out.append(s.substr(word, i - word));
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i < s.size()) out.push_back(' ');
   }
   return out;
 }
@@ -382,8 +381,13 @@ DocSpans kerneldoc_spans(std::string_view s) {
       }
       continue;
     }
-    append_text(&spans, s.substr(i, 1));
-    ++i;
+    // A run of bytes that begin nothing goes at once.
+    auto plain = [](char b) { return !is_word(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
+    size_t end = i + 1;
+    if (plain(c))
+      while (end < s.size() && plain(s[end])) ++end;
+    append_text(&spans, s.substr(i, end - i));
+    i = end;
   }
   return spans;
 }
