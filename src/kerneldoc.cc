@@ -72,8 +72,8 @@ struct CommentLines {
 // The first `most` lines of `comment` (all of them by default).
 CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
   CommentLines out;
-  size_t count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
-  count = std::min(count, most);
+  size_t count = most;
+  if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
   out.lines.reserve(count);
   // Reserved once, so that the views of its strings stay valid.
   out.expanded.reserve(count);
