@@ -6,18 +6,20 @@
 #include <climits>
 #include <cstring>
 
+#include "byte_search.h"
 #include "c_comments_scan.h"
 
 namespace {
 
 unsigned line_of(CCommentScan& ctx, size_t at) {
-  ctx.line += unsigned(std::count(ctx.text.begin() + ctx.line_at, ctx.text.begin() + at, '\n'));
+  ctx.line += unsigned(count_byte(ctx.text.data() + ctx.line_at, ctx.text.data() + at, '\n'));
   ctx.line_at = at;
   return ctx.line;
 }
 
 // `s` with the CR of every CR LF dropped.
 std::string without_cr(std::string_view s) {
+  if (!std::memchr(s.data(), '\r', s.size())) return std::string(s);
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i)
@@ -86,16 +88,30 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
 }
 
 namespace {
+const ByteSet kCodeStops("/\"'");
+}  // namespace
+
+char* c_comments_code_stop(char* p, char* end) { return kCodeStops.find(p, end); }
+
+char* c_comments_comment_stop(char* p, char* end) {
+  void* star = std::memchr(p, '*', size_t(end - p));
+  return star ? static_cast<char*>(star) : end;
+}
+
+namespace {
 
 // Whether the text holds an opener of a documentation comment anywhere:
 // "/**", "/*!", "///" or "//!". Most C files hold none, and this finds it
 // out at memchr's pace, far faster than the rules walk the text.
+const ByteSet kAfterSlash("*/");
+
 bool may_hold_doc_comment(std::string_view t) {
   const char* p = t.data();
   const char* end = p + t.size();
   while (end - p >= 3) {
-    const char* slash = static_cast<const char*>(std::memchr(p, '/', size_t(end - p - 2)));
-    if (!slash) return false;
+    // A "/" before a "*" or "/", with a byte after those.
+    const char* slash = kAfterSlash.find_before('/', p, end - 1);
+    if (slash == end - 1) return false;
     char a = slash[1], b = slash[2];
     if ((a == '*' && (b == '*' || b == '!')) || (a == '/' && (b == '/' || b == '!'))) return true;
     p = slash + 1;
@@ -103,16 +119,29 @@ bool may_hold_doc_comment(std::string_view t) {
   return false;
 }
 
+// Whether the rules need to run over `t`: flex counts a buffer's size in an
+// int, and most texts hold no opener.
+bool worth_scanning(std::string_view t) {
+  return t.size() <= size_t(INT_MAX) - 2 && may_hold_doc_comment(t);
+}
+
 }  // namespace
 
-std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
+std::vector<FoundComment> find_doc_comments_in_place(char* text, size_t size) {
   std::vector<FoundComment> out;
-  // flex counts a buffer's size in an int.
-  if (file_text.size() > size_t(INT_MAX) - 2) return out;
-  if (!may_hold_doc_comment(file_text)) return out;
+  if (!worth_scanning({text, size})) return out;
   CCommentScan ctx;
-  ctx.text = file_text;
+  ctx.text = {text, size};
   ctx.out = &out;
-  c_comments_scan(ctx);
+  c_comments_rules(ctx, text);
   return out;
+}
+
+std::vector<FoundComment> find_doc_comments(std::string_view file_text) {
+  if (!worth_scanning(file_text)) return {};
+  std::string copy;
+  copy.reserve(file_text.size() + 2);
+  copy.append(file_text);
+  copy.append(2, '\0');
+  return find_doc_comments_in_place(copy.data(), file_text.size());
 }

@@ -38,3 +38,9 @@ struct FoundComment {
 /// only blanks before each, make one comment; a trailing line ("///<")
 /// begins a new one.
 std::vector<FoundComment> find_doc_comments(std::string_view file_text);
+
+/// The same over the `size` bytes at `text`, scanned where they lie, with
+/// no copy: the two bytes past them must be writable, and the scan sets
+/// them to 0. The text's own bytes change while the scan runs and are as
+/// before once it has returned.
+std::vector<FoundComment> find_doc_comments_in_place(char* text, size_t size);

@@ -21,8 +21,17 @@ struct CCommentScan {
   bool open_trailing = false;
 };
 
-/// Runs the rules over ctx.text (at most INT_MAX - 2 bytes).
-void c_comments_scan(CCommentScan& ctx);
+/// Runs the rules over ctx.text (at most INT_MAX - 2 bytes), which lies at
+/// `buffer`, with two writable bytes after it.
+using CCommentRules = void (*)(CCommentScan& ctx, char* buffer);
+/// The program's rules. The tests build others from the same rule file.
+extern const CCommentRules c_comments_rules;
+
+/// The first byte of [p, end) that can begin a match in code ("/", '"' or
+/// "'"), or end.
+char* c_comments_code_stop(char* p, char* end);
+/// The first "*" of [p, end), or end.
+char* c_comments_comment_stop(char* p, char* end);
 
 /// A documentation block comment opens at `at`.
 void c_comments_open(CCommentScan& ctx, size_t at, FoundComment::Style style, bool trailing);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_search.h"
+
 namespace {
 
 // Bounds against hostile input: a declaration of more tokens or a body of
@@ -15,6 +17,9 @@ namespace {
 constexpr size_t kMaxTokens = 1 << 21;
 constexpr size_t kMaxBody = 64u << 20;
 constexpr size_t kNpos = size_t(-1);
+// The bytes that can matter in a body that is skipped; the rest is passed
+// over sixteen bytes at a time.
+const ByteSet kBodyStops("{}\"'/#");
 
 struct Tok {
   enum Kind : unsigned char { kIdent, kNumber, kString, kPunct, kDoc, kPrivate, kPublic, kDirective, kEnd };
@@ -137,6 +142,14 @@ class Lexer {
     }
   }
 
+  // Whether only blanks lie between the body's byte `i` and a line end
+  // inside the body before it.
+  bool first_on_line(size_t i) const {
+    size_t j = i;
+    while (j > p_ && (t_[j - 1] == ' ' || t_[j - 1] == '\t')) --j;
+    return j > p_ && t_[j - 1] == '\n';
+  }
+
   // Past a body of braces whose "{" was the last token: the offset past
   // its "}", or the end of the text when the body does not close. Of the
   // branches of a conditional ("#if" ... "#else" ... "#endif") the braces
@@ -145,17 +158,11 @@ class Lexer {
     long depth = 1;
     std::vector<long> conditionals;
     size_t limit = std::min(t_.size(), p_ + kMaxBody);
-    bool line_start = false;
     size_t i = p_;
     for (; i < limit; ++i) {
+      i = size_t(kBodyStops.find(t_.data() + i, t_.data() + limit) - t_.data());
+      if (i == limit) break;
       char c = t_[i];
-      if (c == '\n') {
-        line_start = true;
-        continue;
-      }
-      if (c == ' ' || c == '\t') continue;
-      bool first = line_start;
-      line_start = false;
       if (c == '{') {
         ++depth;
       } else if (c == '}') {
@@ -172,7 +179,7 @@ class Lexer {
         size_t nl = t_.find('\n', i);
         if (nl == std::string_view::npos) break;
         i = nl - 1;
-      } else if (c == '#' && first) {
+      } else if (c == '#' && first_on_line(i)) {
         size_t w = i + 1;
         while (w < limit && (t_[w] == ' ' || t_[w] == '\t')) ++w;
         std::string_view d = t_.substr(w, 5);

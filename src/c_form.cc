@@ -18,16 +18,14 @@ bool CFile::in_first_column(size_t i) const {
 }
 
 unsigned CFile::line_at(size_t offset) const {
+  if (!lines_indexed) {
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+      line_starts.push_back(at + 1);
+    lines_indexed = true;
+  }
   return unsigned(std::upper_bound(line_starts.begin(), line_starts.end(), offset) -
                   line_starts.begin()) +
          1;
-}
-
-void index_lines(CFile* file) {
-  file->line_starts.clear();
-  std::string_view t = file->text;
-  for (size_t at = t.find('\n'); at != std::string_view::npos; at = t.find('\n', at + 1))
-    file->line_starts.push_back(at + 1);
 }
 
 void CFileOut::entry(std::shared_ptr<DocEntry> entry) {

@@ -21,8 +21,11 @@ struct CFile {
   std::string path;
   /// Its documentation comments, in order.
   std::vector<FoundComment> comments;
-  /// The offset of the first byte of every line after the first.
-  std::vector<size_t> line_starts;
+  /// The offset of the first byte of every line after the first, found
+  /// by the first call of line_at: the comments know their lines, and most
+  /// files need no other line.
+  mutable std::vector<size_t> line_starts;
+  mutable bool lines_indexed = false;
 
   /// Whether comment `i` opens its line: only blanks before it on its line.
   bool opens_line(size_t i) const;
@@ -32,8 +35,6 @@ struct CFile {
   unsigned line_at(size_t offset) const;
 };
 
-/// `file` with its line starts.
-void index_lines(CFile* file);
 
 /// What a reader carries from one comment of a file to the next (the
 /// Doxygen form's open groups, say).

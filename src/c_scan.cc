@@ -17,18 +17,32 @@
 
 namespace {
 
-// The text of the last file; a large one's room is not kept.
+// The room the files are read into, kept from one file to the next so that
+// a file costs no allocation, no zero fill and no fresh pages; it grows to
+// the largest file read so far, up to kKeptRoom. A larger file is read into
+// a room of its own, let go as soon as its scan ends: side by side, each
+// worker would otherwise hold the largest file it read. Two bytes past the
+// text stay free for the comment scanner, which runs over the text where it
+// lies.
 struct CScanState {
-  std::string text;
+  std::unique_ptr<char[]> room;
+  size_t room_size = 0;
+  std::unique_ptr<char[]> large;
+  char* text = nullptr;
+  size_t length = 0;
 };
 
-constexpr size_t kKeptRoom = size_t(256) << 10;
-constexpr size_t kBlock = size_t(256) << 10;
+constexpr size_t kKeptRoom = size_t(1) << 20;
+constexpr size_t kFirstRoom = size_t(256) << 10;
+// Past a file's size, room for the read that finds its end.
+constexpr size_t kReadSlack = 4096;
+constexpr size_t kTail = 2;
 // From this size on a file is first skimmed for the openers of
 // documentation comments, and read whole only when it holds one: the
 // largest files of a tree (tables of register definitions, tens of MB) hold
 // none, and side by side each would be held whole at once.
 constexpr size_t kSkimFrom = size_t(1) << 20;
+constexpr size_t kSkimBlock = size_t(256) << 10;
 
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
@@ -50,11 +64,11 @@ bool holds_opener(std::string_view text) {
 // offset stays where it was. A failed read leaves the answer to the read
 // proper, which reports it.
 bool may_hold_doc_comment(int fd) {
-  std::string block(kBlock + 2, '\0');
+  std::string block(kSkimBlock + 2, '\0');
   size_t kept = 0;
   off_t at = 0;
   for (;;) {
-    ssize_t got = pread(fd, block.data() + kept, kBlock, at);
+    ssize_t got = pread(fd, block.data() + kept, kSkimBlock, at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return true;
     if (got == 0) return false;
@@ -67,35 +81,62 @@ bool may_hold_doc_comment(int fd) {
   }
 }
 
-// Reads all of the file into `text`, CR LF read as LF, and true; false,
-// with `text` empty, for a large file that holds no documentation comment.
-// The room for a file of a known size is taken at once, not doubled as the
-// text grows.
-bool read_whole(ScanContext& ctx, std::string* text) {
-  text->clear();
-  struct stat st;
-  if (fstat(ctx.file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    if (size_t(st.st_size) >= kSkimFrom && !may_hold_doc_comment(ctx.file.fd)) return false;
-    // A byte past the end, to read the end of the file in.
-    text->reserve(size_t(st.st_size) + 1);
-  }
+// Reads all of the file into the kept room or a large one, CR LF read as LF,
+// and true; false for a large file that holds no documentation comment.
+// The file's size is asked only when the room is full: most files fit the
+// kept room.
+bool read_whole(ScanContext& ctx, CScanState* s) {
+  s->large.reset();
+  char* buf = s->room.get();
+  size_t size = s->room_size;
+  size_t n = 0;
+  bool sized = false;
   for (;;) {
-    // Into the room there is, then (a file that grew, or of no size known)
-    // a block at a time.
-    size_t at = text->size();
-    size_t room = text->capacity() > at ? text->capacity() - at : kBlock;
-    text->resize(at + room);
-    long got = scan_read(&ctx.file, text->data() + at, room);
+    // A read into the room left finds the end: room for one more byte.
+    if (size < n + 1 + kTail) {
+      size_t need = 0;
+      if (!sized) {
+        sized = true;
+        struct stat st;
+        if (fstat(ctx.file.fd, &st) == 0 && st.st_size > 0) {
+          if (S_ISREG(st.st_mode) && size_t(st.st_size) >= kSkimFrom &&
+              !holds_opener({buf, n}) && !may_hold_doc_comment(ctx.file.fd))
+            return false;
+          need = size_t(st.st_size) + kReadSlack + kTail;
+        }
+      }
+      size_t want = std::max(size ? 2 * size : kFirstRoom, need);
+      auto room = std::make_unique_for_overwrite<char[]>(want);
+      if (n) std::memcpy(room.get(), buf, n);
+      buf = room.get();
+      size = want;
+      if (want <= kKeptRoom) {
+        s->room = std::move(room);
+        s->room_size = want;
+      } else {
+        s->large = std::move(room);
+      }
+    }
+    long got = scan_read(&ctx.file, buf + n, size - kTail - n);
     if (got < 0) throw ScanFailure("input in flex scanner failed", 2);
-    text->resize(at + size_t(got));
-    if (got == 0) return true;
+    if (got == 0) break;
+    n += size_t(got);
   }
+  s->text = buf;
+  s->length = n;
+  return true;
 }
 
-void scan_text(const std::string& text, ScanContext& ctx) {
-  CFile file{text, ctx.path, find_doc_comments(text), {}};
+void c_scan_file(void* state, ScanContext& ctx) {
+  auto* s = static_cast<CScanState*>(state);
+  if (!read_whole(ctx, s)) return;
+  // A large file's room goes as soon as its scan ends, also when it fails.
+  struct Release {
+    std::unique_ptr<char[]>& large;
+    ~Release() { large.reset(); }
+  } release{s->large};
+  CFile file{{s->text, s->length}, ctx.path, find_doc_comments_in_place(s->text, s->length), {}};
   if (file.comments.empty()) return;
-  index_lines(&file);
   CFileOut out(&ctx.record);
   const std::vector<const CommentReader*>& readers = ctx.readers->readers;
   std::vector<std::unique_ptr<CReadState>> states;
@@ -118,20 +159,6 @@ void scan_text(const std::string& text, ScanContext& ctx) {
     out.state = nullptr;
     i = next > i ? next : i + 1;
   }
-}
-
-void c_scan_file(void* state, ScanContext& ctx) {
-  auto* s = static_cast<CScanState*>(state);
-  if (!read_whole(ctx, &s->text)) return;
-  // A large file's room goes as soon as its scan ends, also when it fails,
-  // not when the next file is read: each worker would hold its largest.
-  struct Release {
-    std::string& text;
-    ~Release() {
-      if (text.capacity() > kKeptRoom) std::string().swap(text);
-    }
-  } release{s->text};
-  scan_text(s->text, ctx);
 }
 
 // The reads past a match belong to the generated scanners; this one reads

@@ -12,7 +12,11 @@
 
 namespace {
 
-bool is_word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The run never sets a locale: a word byte is an ASCII letter or digit, or
+// "_", as for isalnum in the C locale, without a call for each byte.
+bool is_word(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string_view trim(std::string_view s) {
@@ -28,16 +32,15 @@ std::string_view trim_left(std::string_view s) {
 
 // Collapses each run of white space to one blank.
 std::string collapse_spaces(std::string_view s) {
+  s = trim(s);
   std::string out;
-  bool space = false;
-  for (char c : trim(s)) {
-    if (is_space(c)) {
-      space = true;
-      continue;
-    }
-    if (space) out.push_back(' ');
-    space = false;
-    out.push_back(c);
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t word = i;
+    while (i < s.size() && !is_space(s[i])) ++i;
+    out.append(s.substr(word, i - word));
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i < s.size()) out.push_back(' ');
   }
   return out;
 }
@@ -45,34 +48,51 @@ std::string collapse_spaces(std::string_view s) {
 // A line with its tabs expanded to columns of eight, as the kernel's tool
 // sees it: indentation counts in columns.
 std::string expand_tabs(std::string_view line) {
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return std::string(line);
   std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      out.append(8 - out.size() % 8, ' ');
-    } else {
-      out.push_back(c);
+  out.reserve(line.size() + 8);
+  size_t at = 0;
+  for (; tab != std::string_view::npos; tab = line.find('\t', at)) {
+    out.append(line.substr(at, tab - at));
+    out.append(8 - out.size() % 8, ' ');
+    at = tab + 1;
+  }
+  out.append(line.substr(at));
+  return out;
+}
+
+// A comment's lines, CR LF or LF, tabs expanded: a line without a tab is
+// a view of the comment itself, one with tabs a view of its expansion.
+struct CommentLines {
+  std::vector<std::string_view> lines;
+  std::vector<std::string> expanded;
+};
+
+// The first `most` lines of `comment` (all of them by default).
+CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
+  CommentLines out;
+  size_t count = most;
+  if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
+  out.lines.reserve(count);
+  // Reserved once, so that the views of its strings stay valid.
+  out.expanded.reserve(count);
+  for (size_t at = 0; at != std::string_view::npos && out.lines.size() < count;) {
+    size_t nl = comment.find('\n', at);
+    std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = nl == std::string_view::npos ? nl : nl + 1;
+    if (line.find('\t') != std::string_view::npos) {
+      out.expanded.push_back(expand_tabs(line));
+      line = out.expanded.back();
     }
+    out.lines.push_back(line);
   }
   return out;
 }
 
-// The comment's lines, CR LF or LF, tabs expanded.
-std::vector<std::string> comment_lines(std::string_view comment) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (;;) {
-    size_t nl = comment.find('\n', at);
-    std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(expand_tabs(line));
-    if (nl == std::string_view::npos) break;
-    at = nl + 1;
-  }
-  return lines;
-}
-
 // Whether the first line of a comment is "/**" with only white space after.
-bool opener_alone(const std::vector<std::string>& lines) {
+bool opener_alone(const std::vector<std::string_view>& lines) {
   std::string_view first = lines[0];
   return lines.size() > 1 && first.starts_with("/**") && trim(first.substr(3)).empty();
 }
@@ -207,7 +227,7 @@ NameLine read_name_line(std::string_view line) {
 struct Header {
   bool param = false;
   std::string name;  // a field's name, or the section's title
-  std::string rest;  // the text after the colon
+  std::string_view rest;  // the text after the colon, in the line read
 };
 
 bool read_header(std::string_view line, Header* header) {
@@ -226,7 +246,7 @@ bool read_header(std::string_view line, Header* header) {
   size_t colon = space_end(s, end);
   if (colon == s.size() || s[colon] != ':') return false;
   if (colon + 1 < s.size() && s[colon + 1] == ':') return false;
-  header->rest = std::string(trim_left(s.substr(colon + 1)));
+  header->rest = trim_left(s.substr(colon + 1));
   if (word[0] == '@') {
     if (word == "@return") {
       header->param = false;
@@ -263,10 +283,10 @@ bool read_header(std::string_view line, Header* header) {
 struct RawPart {
   enum class Kind { kDescription, kField, kSection } kind = Kind::kDescription;
   std::string name;
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;  // views of the comment's lines
   unsigned line = 0;
   bool has_text() const {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !trim(l).empty(); });
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return !trim(l).empty(); });
   }
 };
 
@@ -372,13 +392,18 @@ DocSpans kerneldoc_spans(std::string_view s) {
       }
       continue;
     }
-    append_text(&spans, s.substr(i, 1));
-    ++i;
+    // A run of bytes that begin nothing goes at once.
+    auto plain = [](char b) { return !is_word(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
+    size_t end = i + 1;
+    if (plain(c))
+      while (end < s.size() && plain(s[end])) ++end;
+    append_text(&spans, s.substr(i, end - i));
+    i = end;
   }
   return spans;
 }
 
-DocText kerneldoc_render(const std::vector<std::string>& lines) {
+DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
   DocText blocks;
   size_t i = 0;
   auto paragraph_of = [](const std::vector<std::string_view>& para) {
@@ -483,13 +508,15 @@ DocText kerneldoc_render(const std::vector<std::string>& lines) {
 }
 
 bool kerneldoc_claims(std::string_view comment) {
-  std::vector<std::string> lines = comment_lines(comment);
-  return opener_alone(lines) && read_name_line(lines[1]).ok;
+  // Only the first two lines count.
+  CommentLines head = comment_lines(comment, 2);
+  return opener_alone(head.lines) && read_name_line(head.lines[1]).ok;
 }
 
 KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) {
   KernelDocComment doc;
-  std::vector<std::string> lines = comment_lines(comment);
+  CommentLines read = comment_lines(comment);
+  const std::vector<std::string_view>& lines = read.lines;
   doc.line = first_line;
   doc.end_line = first_line + unsigned(lines.size()) - 1;
   if (lines.size() < 2) return doc;
@@ -512,7 +539,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   if (lines[1].find("*/") != std::string::npos) body.clear();
 
   if (doc.kind == "doc") {
-    std::vector<std::string> text;
+    std::vector<std::string_view> text;
     for (std::string_view l : body) {
       std::string_view content;
       line_content(l, &content);
@@ -523,7 +550,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   }
 
   std::string purpose = head.purpose;
-  std::vector<std::string> description;
+  std::vector<std::string_view> description;
   RawPart part;
   part.line = first_line + 2;
   auto flush = [&] {
@@ -609,7 +636,8 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
 }
 
 std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigned first_line) {
-  std::vector<std::string> lines = comment_lines(comment);
+  CommentLines read = comment_lines(comment);
+  const std::vector<std::string_view>& lines = read.lines;
   std::string_view first = lines[0];
   if (!first.starts_with("/**")) return std::nullopt;
   if (lines.size() == 1) {
@@ -626,7 +654,7 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
       return std::nullopt;
     std::string text(trim(s.substr(colon + 1)));
     if (text.empty()) return std::nullopt;
-    return DocField{name, "", kerneldoc_render({text}), first_line};
+    return DocField{name, "", kerneldoc_render({std::string_view(text)}), first_line};
   }
   if (!opener_alone(lines)) return std::nullopt;
   Header header;
@@ -634,7 +662,7 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
     // "@return:" reads as a section elsewhere; here only a member counts.
     return std::nullopt;
   }
-  std::vector<std::string> text{header.rest};
+  std::vector<std::string_view> text{header.rest};
   for (size_t k = 2; k < lines.size(); ++k) {
     std::string_view l = lines[k];
     size_t close = l.find("*/");
@@ -644,7 +672,7 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
     text.emplace_back(content);
     if (close != std::string_view::npos) break;
   }
-  if (std::all_of(text.begin(), text.end(), [](const std::string& l) { return blank(l); })) return std::nullopt;
+  if (std::all_of(text.begin(), text.end(), [](std::string_view l) { return blank(l); })) return std::nullopt;
   return DocField{header.name, "", kerneldoc_render(text), first_line + 1};
 }
 
@@ -668,8 +696,8 @@ bool kerneldoc_visibility_marker(std::string_view comment, bool* private_from_he
 
 std::optional<DocWarning> kerneldoc_shape_warning(std::string_view comment, const std::string& file,
                                                   unsigned first_line) {
-  std::vector<std::string> lines = comment_lines(comment);
-  if (!opener_alone(lines) || read_name_line(lines[1]).ok) return std::nullopt;
+  CommentLines head = comment_lines(comment, 2);
+  if (!opener_alone(head.lines) || read_name_line(head.lines[1]).ok) return std::nullopt;
   return DocWarning{{file, first_line + 1},
                     "not-kernel-doc",
                     "comment opens with '/**' but its first line does not name an item as kernel-doc does"};

@@ -108,7 +108,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
 
 /// Renders kernel-doc text lines (the comment's prefix gone) into blocks.
 /// Exposed for the tests and for texts read elsewhere.
-DocText kerneldoc_render(const std::vector<std::string>& lines);
+DocText kerneldoc_render(const std::vector<std::string_view>& lines);
 /// Renders one line of kernel-doc text into spans: the highlights
 /// (@param, %CONST, ``literal``) and the references (name(), &struct name,
 /// &name...).

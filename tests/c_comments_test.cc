@@ -1,11 +1,17 @@
 // Tests of finding documentation comments in C text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "crlf.h"
 #include "c_comments.h"
+#include "c_comments_scan.h"
+
+// The same rule file built without its speed rules, and with one broken.
+extern const CCommentRules reference_c_comments_rules;
+extern const CCommentRules broken_c_comments_rules;
 
 namespace {
 
@@ -115,6 +121,24 @@ TEST(FindDocComments, CrLfAsLf) {
   }
 }
 
+// The scan where the text lies finds what the scan of a copy finds, and
+// leaves the text as it was.
+TEST(FindDocComments, InPlaceLeavesTheText) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    std::string room = c.source + "\xaa\xaa";
+    std::vector<FoundComment> got = find_doc_comments_in_place(room.data(), c.source.size());
+    EXPECT_EQ(room.substr(0, c.source.size()), c.source);
+    std::vector<FoundComment> want = find_doc_comments(c.source);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, want[i].text);
+      EXPECT_EQ(got[i].begin, want[i].begin);
+      EXPECT_EQ(got[i].end, want[i].end);
+    }
+  }
+}
+
 TEST(FindDocComments, ManyCommentsAndLongStretches) {
   std::string source;
   for (int i = 0; i < 2000; ++i) source += std::string(500, 'x') + "\n/** c */ \"/** s */\" /* p */\n";
@@ -122,6 +146,63 @@ TEST(FindDocComments, ManyCommentsAndLongStretches) {
   ASSERT_EQ(got.size(), 2000u);
   EXPECT_EQ(got.back().line, 2 * 2000u);
   EXPECT_EQ(source.substr(got.back().begin, 8), "/** c */");
+}
+
+// Texts of random pieces: the cases' sources and the bytes and forms the
+// rules treat apart, with stretches of code and comment text longer than
+// the blocks the skips search at once.
+std::vector<std::string> random_texts() {
+  static const std::vector<std::string> pieces = {
+      "/*", "*/", "/**", "/**<", "/*!", "/*!<", "/**/", "/***", "***/", "//", "///", "///<", "////",
+      "//!", "//!<", "/", "*", "**", "\"", "'", "\\", "\\\"", "\\'", "\n", "\r\n", "\r", " ", "\t",
+      "x", "int f(void);", std::string(1, '\0'), "\x80", "\xff", std::string(40, 'c'),
+      std::string(17, ' '), "a * b / c", "s = \"/* no */\";", "c = '\\'';",
+  };
+  std::vector<std::string> texts;
+  std::mt19937_64 random(20261225);
+  for (int t = 0; t < 3000; ++t) {
+    std::string text;
+    size_t count = 1 + random() % 60;
+    for (size_t i = 0; i < count; ++i) {
+      if (random() % 8 == 0) {
+        text += cases()[random() % cases().size()].source;
+      } else {
+        text += pieces[random() % pieces.size()];
+      }
+    }
+    texts.push_back(std::move(text));
+  }
+  for (const Case& c : cases()) texts.push_back(c.source);
+  return texts;
+}
+
+// What `rules` find in `text`, all of it, and whether they left it as it was.
+std::string found_by(CCommentRules rules, const std::string& text) {
+  std::string room = text + "\xaa\xaa";
+  std::vector<FoundComment> found;
+  CCommentScan ctx;
+  ctx.text = {room.data(), text.size()};
+  ctx.out = &found;
+  rules(ctx, room.data());
+  std::string out = room.compare(0, text.size(), text) == 0 ? "" : "text changed\n";
+  for (const FoundComment& c : found)
+    out += std::to_string(int(c.style)) + " " + std::to_string(c.trailing) + " " + std::to_string(c.line) +
+           " " + std::to_string(c.begin) + "-" + std::to_string(c.end) + " [" + c.text + "]\n";
+  return out;
+}
+
+// The speed rules change nothing the rules find: every comment, its text,
+// line and offsets are those of the rules alone. The rules with one speed
+// rule broken on purpose find other comments in some of the texts, or the
+// comparison could catch nothing.
+TEST(FindDocComments, SpeedRulesFindWhatTheRulesAloneFind) {
+  size_t broken_differs = 0;
+  for (const std::string& text : random_texts()) {
+    std::string want = found_by(reference_c_comments_rules, text);
+    ASSERT_EQ(found_by(c_comments_rules, text), want) << text;
+    if (found_by(broken_c_comments_rules, text) != want) ++broken_differs;
+  }
+  EXPECT_GT(broken_differs, 0u);
 }
 
 }  // namespace

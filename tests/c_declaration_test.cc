@@ -220,6 +220,35 @@ TEST(ReadDeclaration, LinesAndEnd) {
   EXPECT_EQ(define.substr(read_after_first(define).end), "int g;\n");
 }
 
+// Where a function's body ends: its braces count, but not those in
+// literals and comments; of the branches of a conditional only the last's,
+// and a "#" is a directive only with blanks alone before it on its line.
+TEST(ReadDeclaration, EndOfABody) {
+  const std::string branches = "#if A\n\t{\n#else\n\t{\n#endif\n\t}\n";
+  struct Case {
+    const char* what;
+    std::string body;  // the end belongs just before "/*E*/"
+  };
+  const Case cases[] = {
+      {"a conditional at the margin", "{\n" + branches + "}/*E*/"},
+      {"an indented conditional", "{\n  \t" + branches + "}/*E*/"},
+      {"a conditional after a comment's line", "{\n/* a */\n" + branches + "}/*E*/"},
+      {"a conditional after a string open at its line end", "{\n\tx = \"open\n" + branches + "}/*E*/"},
+      {"a # after code on its line", "{ x; " + branches + "}\n}/*E*/"},
+      {"a # first in the body, on the line of its brace", "{" + branches + "}\n}/*E*/"},
+      {"a # after a comment that ends on its line", "{\n/* a\n */ " + branches + "}\n}/*E*/"},
+      {"braces in literals and comments", "{\n\ts = \"}\"; c = '}'; /* } */ // }\n\tt = \"\\\"}\";\n}/*E*/"},
+      {"a long body", "{\n" + std::string(100, ' ') + "int x;" + std::string(50, '\t') + "\n}/*E*/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string source = "/** x */\nvoid f(void)\n" + c.body + "\nint g;\n";
+    CDecl d = read_after_first(source);
+    EXPECT_EQ(d.kind, Kind::kFunction);
+    EXPECT_EQ(d.end, source.find("/*E*/"));
+  }
+}
+
 // Trailing comments belong to the field before them; other comments in a
 // body or a parameter list to the field after them.
 TEST(ReadDeclaration, CommentsOfFields) {

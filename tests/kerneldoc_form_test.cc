@@ -210,6 +210,34 @@ TEST(KernelDocLargeFile, ACommentIsFoundWhereverItStands) {
 // The run prints the warnings in walk order (a module's header before its
 // source), in the one form, with their class, and their count at the end;
 // a missing Return: section is not among them unless asked for.
+// One scanner reads files of every size in turn, as a worker does: a file
+// larger than the room kept from the last one, larger than any room kept,
+// and small ones after those; its comment at the end, past every step the
+// room grows by, is read whole, on its own line, with either line end.
+TEST(KernelDocFiles, OfEverySizeAreReadWhole) {
+  const size_t sizes[] = {100, size_t(300) << 10, 100, size_t(5) << 20, 100, size_t(3) << 20, 100};
+  CReaders readers{{&kerneldoc_reader}};
+  FileScanner scanner(c_rules, {}, &readers);
+  e2e::TempDir dir;
+  int n = 0;
+  for (bool cr : {false, true}) {
+    for (size_t size : sizes) {
+      SCOPED_TRACE(std::to_string(size) + (cr ? " CR LF" : " LF"));
+      size_t lines = size / 10;
+      std::string source;
+      source.reserve(size + 100);
+      for (size_t i = 0; i < lines; ++i) source += "int pad;\n";
+      source += "/**\n * last() - The last.\n */\nvoid last(void);\n";
+      std::string name = "f" + std::to_string(n++) + ".h";
+      e2e::write_tree(dir.path(), {{name, cr ? crlf(source) : source}});
+      ScanResult r = scanner.scan(dir / name);
+      ASSERT_FALSE(r.failure);
+      EXPECT_EQ(shown(r.record), std::vector<std::string>{"function last @" + std::to_string(lines + 1) +
+                                                          " (The last.)"});
+    }
+  }
+}
+
 TEST(KernelDocRun, PrintsTheWarningsInWalkOrder) {
   e2e::TempDir dir;
   e2e::write_tree(dir.path(),

@@ -211,7 +211,10 @@ TEST(KernelDoc, RendersTextAndHighlights) {
       {{"Code::", "    x = 1;", "back"}, "P:Code: / C:x = 1; / P:back"},
       {{"Not literal::", "at the margin"}, "P:Not literal:: at the margin"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(kerneldoc_render(c.lines)), c.shown) << c.lines[0];
+  for (const Case& c : cases) {
+    std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+    EXPECT_EQ(show(kerneldoc_render(lines)), c.shown) << c.lines[0];
+  }
 }
 
 TEST(KernelDoc, ReadsMemberComments) {

@@ -1,0 +1,84 @@
+// byte_search: with SSE2, each block of sixteen bytes is compared with every
+// byte of the set at once, and the first hit found from the mask of the
+// block; the bytes left over at the end, and machines without SSE2, go one
+// at a time.
+#include "byte_search.h"
+
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
+  for (size_t k = 0; k < count_; ++k) {
+    std::memset(splat_[k], static_cast<unsigned char>(bytes[k]), sizeof splat_[k]);
+    in_set_[static_cast<unsigned char>(bytes[k])] = true;
+  }
+}
+
+const char* ByteSet::find(const char* p, const char* end) const {
+#ifdef __SSE2__
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[0])));
+    for (size_t k = 1; k < count_; ++k)
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[k]))));
+    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
+  }
+#endif
+  for (; p != end; ++p)
+    if (in_set_[static_cast<unsigned char>(*p)]) return p;
+  return end;
+}
+
+const char* ByteSet::find_before(char first, const char* p, const char* end) const {
+#ifdef __SSE2__
+  const __m128i lead = _mm_set1_epi8(first);
+  for (; end - p >= 17; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i hit = _mm_cmpeq_epi8(next, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[0])));
+    for (size_t k = 1; k < count_; ++k)
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(next, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[k]))));
+    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(v, lead));
+    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
+  }
+#endif
+  for (; end - p >= 2; ++p)
+    if (*p == first && in_set_[static_cast<unsigned char>(p[1])]) return p;
+  return end;
+}
+
+#ifdef __SSE2__
+namespace {
+
+// The sum of the sixteen bytes of `v`.
+size_t byte_sum(__m128i v) {
+  __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+  return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
+}
+
+}  // namespace
+#endif
+
+size_t count_byte(const char* p, const char* end, char c) {
+  size_t n = 0;
+#ifdef __SSE2__
+  // Each lane counts its matches up to 255, then the lanes are summed.
+  const __m128i splat = _mm_set1_epi8(c);
+  __m128i counts = _mm_setzero_si128();
+  int blocks = 0;
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, splat));
+    if (++blocks == 255) {
+      n += byte_sum(counts);
+      counts = _mm_setzero_si128();
+      blocks = 0;
+    }
+  }
+  n += byte_sum(counts);
+#endif
+  for (; p != end; ++p) n += *p == c;
+  return n;
+}
