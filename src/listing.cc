@@ -33,7 +33,12 @@ class OpenDir {
 
   int fd() const { return fd_; }
 
-  using Names = std::vector<std::pair<std::string, unsigned char>>;
+  struct Name {
+    std::string name;
+    unsigned char type;
+    ino_t ino;
+  };
+  using Names = std::vector<Name>;
 
   // Reads the names that do not begin with ".", with their types, in
   // listing order. Returns 0, or the error that made the listing fail.
@@ -44,7 +49,7 @@ class OpenDir {
       errno = 0;
       const dirent* entry = readdir(listing_);
       if (!entry) break;
-      if (entry->d_name[0] != '.') names->emplace_back(entry->d_name, entry->d_type);
+      if (entry->d_name[0] != '.') names->push_back({entry->d_name, entry->d_type, entry->d_ino});
     }
     return errno;
   }
@@ -93,21 +98,38 @@ Level read_level(const std::string& dir, bool every_file) {
     return out;
   }
   std::vector<Entry>& entries = out.entries;
+  std::vector<ino_t> inos;
   std::unordered_map<std::string_view, size_t> index;
   entries.reserve(names.size());
-  for (auto& [name, type] : names) entries.push_back({std::move(name), type, {}, {}, {}});
+  inos.reserve(names.size());
+  for (auto& [name, type, ino] : names) {
+    entries.push_back({std::move(name), type, {}, {}, {}});
+    inos.push_back(ino);
+  }
   for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].name, i);
+  // The status of entry `i`. That of a regular file (not a link) follows
+  // from the listing once a status query of one here has succeeded: the
+  // directory can be searched, and such a query can't fail for another.
+  bool searchable = false;
+  auto status_of_entry = [&](size_t i) {
+    const Entry& e = entries[i];
+    if (e.type == DT_REG && searchable) return Status{true, false, {out.self.dev, inos[i]}};
+    Status s = status_at(level.fd(), e.name.c_str());
+    if (e.type == DT_REG && s.ok && !s.dir) searchable = true;
+    return s;
+  };
   auto status_of = [&](const std::string& name) {
     auto found = index.find(name);
     // A name the listing does not hold has no status to read.
-    return found == index.end() ? Status{} : status_at(level.fd(), name.c_str());
+    return found == index.end() ? Status{} : status_of_entry(found->second);
   };
-  for (Entry& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = entries[i];
     bool header = ends_with(e.name, ".h");
     bool source = every_file && ends_with(e.name, ".c");
     // A regular file that is no header plays no part in the walk.
     if (e.type == DT_REG && !header && !source) continue;
-    e.status = status_at(level.fd(), e.name.c_str());
+    e.status = status_of_entry(i);
     if (!e.status.ok) continue;
     if (header) {
       std::string base = e.name.substr(0, e.name.size() - 2);
@@ -138,7 +160,7 @@ ModuleDir read_module_dir(const std::string& dir) {
     return out;
   }
   for (auto& entry : names) {
-    std::string& name = entry.first;
+    std::string& name = entry.name;
     if (!ends_with(name, ".c")) continue;
     std::string header = name;
     header.back() = 'h';
