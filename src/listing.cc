@@ -140,12 +140,11 @@ Level read_level(const std::string& dir, bool every_file) {
       std::string base = e.name.substr(0, e.name.size() - 2);
       e.has_header = status_of(base + ".h").ok;
     }
-    if (e.status.dir) {
-      e.has_module_header = status_of(e.name + ".h").ok;
-      if (!e.has_module_header)
-        e.has_library_header = status_at(level.fd(), (e.name + "/" + e.name + ".h").c_str()).ok;
-    }
+    if (e.status.dir) e.has_module_header = status_of(e.name + ".h").ok;
   }
+  std::string_view own = dir;
+  own.remove_prefix(own.rfind('/') + 1);
+  if (!own.empty()) out.has_own_header = status_of(std::string(own) + ".h").ok;
   return out;
 }
 
