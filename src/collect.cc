@@ -7,6 +7,7 @@
 // the lock about once per file, not once per step and thread.
 #include "collect.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -33,6 +34,13 @@ constexpr size_t kMaxQueuedSteps = 1 << 16;
 constexpr size_t kBatch = 64;
 // Results that wake the merge at once, while the workers are busy.
 constexpr size_t kMergeBatch = 32;
+// Files a worker claims at once and scans in turn, handing their results
+// in together: most files take a few microseconds, and the workers would
+// otherwise queue at the lock. A batch hands in what it has early once
+// its scans have read this many bytes, so that a large file holds back no
+// other.
+constexpr size_t kClaimBatch = 8;
+constexpr size_t kClaimBatchBytes = 256 << 10;
 
 class Pipeline : public WalkSink {
  public:
@@ -143,41 +151,74 @@ class Pipeline : public WalkSink {
     if (was_empty) merge_.notify_one();
   }
 
-  // The next file a worker may scan, or none for now (the lock is held).
-  Slot* claim() {
+  // The next files a worker may scan, up to `most` of them, appended to
+  // `batch` (the lock is held).
+  void claim(std::vector<Slot*>* batch, size_t most) {
     if (next_claim_ < base_) next_claim_ = base_;
-    while (next_claim_ < base_ + slots_.size()) {
+    while (batch->size() < most && next_claim_ < base_ + slots_.size()) {
       Slot& s = slots_[next_claim_ - base_];
       if (s.step.kind != WalkStep::Kind::kFile) {
         ++next_claim_;
         continue;
       }
-      if (claimed_files_ >= merged_files_ + window_ || held_bytes_ >= kWindowBytes) return nullptr;
+      if (claimed_files_ >= merged_files_ + window_ || held_bytes_ >= kWindowBytes) return;
       ++next_claim_;
       ++claimed_files_;
-      return &s;
+      batch->push_back(&s);
     }
-    return nullptr;
+  }
+
+  // A scanned file's result, before the worker hands it in.
+  struct Scanned {
+    Slot* slot;
+    ScanResult result;
+    size_t bytes;
+  };
+
+  // Hands in the results of `scanned` (the lock is held).
+  void hand_in(std::vector<Scanned>* scanned) {
+    for (Scanned& s : *scanned) {
+      s.slot->result = std::move(s.result);
+      s.slot->bytes = s.bytes;
+      held_bytes_ += s.bytes;
+      s.slot->done = true;
+    }
+    done_files_ += scanned->size();
+    scanned->clear();
+    // The merge wakes for a batch of results, not for each one.
+    if (done_files_ - merged_files_ >= kMergeBatch && slots_.front().done) merge_.notify_one();
   }
 
   void work() {
     FileScanner scanner(*options_.rules, {}, options_.form_readers);
+    std::vector<Slot*> batch;
+    std::vector<Scanned> scanned;
     std::unique_lock lock(mutex_);
     for (;;) {
       if (stopping_) return;
-      if (Slot* s = claim()) {
-        // The slot stays in place until the merge has taken its result.
+      // Near the end of the walk, a batch is no larger than the workers'
+      // share of what is left.
+      size_t left = walk_done_ ? queued_files_ - claimed_files_ : kClaimBatch * options_.jobs;
+      claim(&batch, std::clamp<size_t>(left / options_.jobs, 1, kClaimBatch));
+      if (!batch.empty()) {
+        // The slots stay in place until the merge has taken their results.
         lock.unlock();
-        ScanResult result = scanner.scan(s->step.text);
-        size_t bytes = record_bytes(result.record);
+        size_t read = 0;
+        for (size_t i = 0; i < batch.size(); ++i) {
+          ScanResult result = scanner.scan(batch[i]->step.text);
+          read += result.bytes_read;
+          size_t bytes = record_bytes(result.record);
+          scanned.push_back({batch[i], std::move(result), bytes});
+          if (read >= kClaimBatchBytes && i + 1 < batch.size()) {
+            lock.lock();
+            hand_in(&scanned);
+            lock.unlock();
+            read = 0;
+          }
+        }
+        batch.clear();
         lock.lock();
-        s->result = std::move(result);
-        s->bytes = bytes;
-        held_bytes_ += bytes;
-        s->done = true;
-        // The merge wakes for a batch of results, not for each one.
-        if (++done_files_ - merged_files_ >= kMergeBatch && slots_.front().done)
-          merge_.notify_one();
+        hand_in(&scanned);
         continue;
       }
       // Before this worker waits or ends, the merge takes what is ready.
