@@ -36,9 +36,10 @@ constexpr size_t kBatch = 64;
 constexpr size_t kMergeBatch = 32;
 // Files a worker claims at once and scans in turn, handing their results
 // in together: most files take a few microseconds, and the workers would
-// otherwise queue at the lock. A batch hands in what it has early once
-// its scans have read this many bytes, so that a large file holds back no
-// other.
+// otherwise queue at the lock. Once a batch's scans have read this many
+// bytes, the worker hands in what it has and gives the rest back for any
+// worker to claim, so that large files side by side in the walk are
+// scanned side by side too.
 constexpr size_t kClaimBatch = 8;
 constexpr size_t kClaimBatchBytes = 256 << 10;
 
@@ -98,6 +99,7 @@ class Pipeline : public WalkSink {
  private:
   struct Slot {
     WalkStep step;
+    size_t index;  // in the walk
     bool done = false;
     ScanResult result;
     size_t bytes = 0;  // the record's, about
@@ -142,18 +144,32 @@ class Pipeline : public WalkSink {
   void hand_over() {
     if (batch_.empty()) return;
     bool was_empty = slots_.empty();
+    size_t files = 0;
     for (WalkStep& step : batch_) {
-      if (step.kind == WalkStep::Kind::kFile) ++queued_files_;
-      slots_.push_back({std::move(step), false, {}});
+      if (step.kind == WalkStep::Kind::kFile) ++files;
+      slots_.push_back({std::move(step), base_ + slots_.size(), false, {}});
     }
+    queued_files_ += files;
     batch_.clear();
-    work_.notify_all();
+    // As many waiting workers wake as there are batches to claim.
+    size_t wake = (files + kClaimBatch - 1) / kClaimBatch;
+    if (wake >= idle_) {
+      work_.notify_all();
+    } else {
+      for (size_t i = 0; i < wake; ++i) work_.notify_one();
+    }
     if (was_empty) merge_.notify_one();
   }
 
   // The next files a worker may scan, up to `most` of them, appended to
   // `batch` (the lock is held).
   void claim(std::vector<Slot*>* batch, size_t most) {
+    // Files given back come first: they are the earliest.
+    while (batch->size() < most && !returned_.empty()) {
+      batch->push_back(returned_.back());
+      returned_.pop_back();
+      ++claimed_files_;
+    }
     if (next_claim_ < base_) next_claim_ = base_;
     while (batch->size() < most && next_claim_ < base_ + slots_.size()) {
       Slot& s = slots_[next_claim_ - base_];
@@ -189,6 +205,16 @@ class Pipeline : public WalkSink {
     if (done_files_ - merged_files_ >= kMergeBatch && slots_.front().done) merge_.notify_one();
   }
 
+  // Gives back the files of `batch` from `from` on, unscanned (the lock is
+  // held).
+  void give_back(const std::vector<Slot*>& batch, size_t from) {
+    returned_.insert(returned_.end(), batch.begin() + long(from), batch.end());
+    std::sort(returned_.begin(), returned_.end(),
+              [](const Slot* a, const Slot* b) { return a->index > b->index; });
+    claimed_files_ -= batch.size() - from;
+    work_.notify_all();
+  }
+
   void work() {
     FileScanner scanner(*options_.rules, {}, options_.form_readers);
     std::vector<Slot*> batch;
@@ -203,22 +229,17 @@ class Pipeline : public WalkSink {
       if (!batch.empty()) {
         // The slots stay in place until the merge has taken their results.
         lock.unlock();
-        size_t read = 0;
-        for (size_t i = 0; i < batch.size(); ++i) {
+        size_t read = 0, i = 0;
+        for (; i < batch.size() && read < kClaimBatchBytes; ++i) {
           ScanResult result = scanner.scan(batch[i]->step.text);
           read += result.bytes_read;
           size_t bytes = record_bytes(result.record);
           scanned.push_back({batch[i], std::move(result), bytes});
-          if (read >= kClaimBatchBytes && i + 1 < batch.size()) {
-            lock.lock();
-            hand_in(&scanned);
-            lock.unlock();
-            read = 0;
-          }
         }
-        batch.clear();
         lock.lock();
         hand_in(&scanned);
+        if (i < batch.size()) give_back(batch, i);
+        batch.clear();
         continue;
       }
       // Before this worker waits or ends, the merge takes what is ready.
@@ -226,7 +247,9 @@ class Pipeline : public WalkSink {
           (slots_.front().step.kind != WalkStep::Kind::kFile || slots_.front().done))
         merge_.notify_one();
       if (walk_done_ && claimed_files_ == queued_files_) return;
+      ++idle_;
       work_.wait(lock);
+      --idle_;
     }
   }
 
@@ -335,6 +358,7 @@ class Pipeline : public WalkSink {
   std::condition_variable merge_;  // the front step is ready
   std::condition_variable room_;   // the queue has room for the walk
   std::deque<Slot> slots_;
+  std::vector<Slot*> returned_;  // given back unscanned, the earliest last
   size_t base_ = 0;           // walk index of slots_.front()
   size_t next_claim_ = 0;     // walk index where workers look for a file next
   size_t queued_files_ = 0;   // files handed over by the walk
@@ -342,6 +366,7 @@ class Pipeline : public WalkSink {
   size_t done_files_ = 0;     // files scanned
   size_t merged_files_ = 0;   // files the merge has taken
   size_t held_bytes_ = 0;     // in the records scanned and not yet merged
+  size_t idle_ = 0;           // workers waiting for a file
   bool walk_done_ = false;
   bool stopping_ = false;
 };
