@@ -124,10 +124,10 @@ size_t plain_line_end(std::string_view text, size_t at) {
   }
 }
 
-// Where the name of a "#define NAME" ends, in the line from `at` that
+// Where the name of a "#define NAME" begins, in the line from `at` that
 // begins with "#": the head the define rule matches. kNone when the line
 // holds no such head; 0 when the text ends before that can be told.
-size_t define_name_end(std::string_view text, size_t at) {
+size_t define_name_start(std::string_view text, size_t at) {
   constexpr std::string_view kDefine = "define";
   size_t n = at + 1;
   while (n < text.size() && is_blank(text[n])) ++n;
@@ -137,22 +137,26 @@ size_t define_name_end(std::string_view text, size_t at) {
   if (!is_blank(text[n])) return kNone;
   while (n < text.size() && is_blank(text[n])) ++n;
   if (n == text.size()) return 0;
-  if (!is_ident_start(text[n])) return kNone;
-  while (n < text.size() && is_ident_char(text[n])) ++n;
-  return n == text.size() ? 0 : n;
+  return is_ident_start(text[n]) ? n : kNone;
 }
 
-// The newline that ends a #define line whose name ends at `at`, when the
-// rest of the line holds no backslash, comment opener or zero byte, and
-// no parameter list follows the name; else none.
-size_t define_line_end(std::string_view text, size_t at) {
-  static constexpr char kStops[] = {'\n', '/', '\\', '\0'};
-  if (text[at] == '(') return kNone;
-  for (;; ++at) {
-    at += find_first_of_bytes<5>(text.substr(at), kStops, 4);
+// The newline that ends a #define line whose name begins at `name`, when
+// no parameter list follows the name and the line holds no backslash,
+// comment opener or zero byte; else none.
+size_t define_line_end(std::string_view text, size_t name) {
+  static constexpr char kStops[] = {'\n', '/', '\\', '\0', '('};
+  for (size_t at = name + 1;; ++at) {
+    at += find_first_of_bytes<5>(text.substr(at), kStops, 5);
     if (at == text.size()) return kNone;
-    if (text[at] == '\n') return at;
-    if (text[at] == '/' && opens_nothing(text, at)) continue;
+    char c = text[at];
+    if (c == '\n') return at;
+    if (c == '/' && opens_nothing(text, at)) continue;
+    if (c == '(') {
+      // A parameter list when the name runs up to it.
+      size_t k = at;
+      while (k > name && is_ident_char(text[k - 1])) --k;
+      if (k > name) continue;
+    }
     return kNone;
   }
 }
@@ -170,12 +174,12 @@ size_t define_run_length(std::string_view text) {
     size_t next = end + 1;
     char c = text[next];
     if (c == '#') {
-      size_t name_end = define_name_end(text, next);
-      if (name_end == 0) return run;
-      if (name_end != kNone) {
+      size_t name = define_name_start(text, next);
+      if (name == 0) return run;
+      if (name != kNone) {
         // The define rule takes the newline and the name; the rest of
         // the line is dropped, and its newline taken by itself.
-        size_t line_end = define_line_end(text, name_end);
+        size_t line_end = define_line_end(text, name);
         if (line_end == kNone) return run;
         at = run = line_end + 1;
         continue;
