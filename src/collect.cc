@@ -30,8 +30,11 @@ constexpr size_t kWindowFilesPerWorker = 64;
 constexpr size_t kWindowBytes = size_t(32) << 20;
 // Steps the walk may go ahead of the merge at most.
 constexpr size_t kMaxQueuedSteps = 1 << 16;
-// Steps the walk hands over at once.
+// Steps the walk hands over at once; while the lock is taken, it walks on
+// up to the larger number rather than wait: it decides when the files
+// come.
 constexpr size_t kBatch = 64;
+constexpr size_t kLongBatch = 1024;
 // Results that wake the merge at once, while the workers are busy.
 constexpr size_t kMergeBatch = 32;
 // Files a worker claims at once and scans in turn, handing their results
@@ -88,8 +91,13 @@ class Pipeline : public WalkSink {
 
   bool take(WalkStep step) override {
     batch_.push_back(std::move(step));
-    if (batch_.size() < kBatch && batch_.back().kind != WalkStep::Kind::kStop) return true;
-    std::unique_lock lock(mutex_);
+    bool stop = batch_.back().kind == WalkStep::Kind::kStop;
+    if (batch_.size() < kBatch && !stop) return true;
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      if (batch_.size() < kLongBatch && !stop) return true;
+      lock.lock();
+    }
     room_.wait(lock, [this] { return stopping_ || slots_.size() < kMaxQueuedSteps; });
     if (stopping_) return false;
     hand_over();
