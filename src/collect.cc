@@ -159,13 +159,9 @@ class Pipeline : public WalkSink {
     }
     queued_files_ += files;
     batch_.clear();
-    // As many waiting workers wake as there are batches to claim.
-    size_t wake = (files + kClaimBatch - 1) / kClaimBatch;
-    if (wake >= idle_) {
-      work_.notify_all();
-    } else {
-      for (size_t i = 0; i < wake; ++i) work_.notify_one();
-    }
+    // One waiting worker wakes; it wakes the next while files are left,
+    // so that the walk spends no time on waking them.
+    if (files > 0) work_.notify_one();
     if (was_empty) merge_.notify_one();
   }
 
@@ -235,6 +231,7 @@ class Pipeline : public WalkSink {
       size_t left = walk_done_ ? queued_files_ - claimed_files_ : kClaimBatch * options_.jobs;
       claim(&batch, std::clamp<size_t>(left / options_.jobs, 1, kClaimBatch));
       if (!batch.empty()) {
+        if (idle_ > 0 && claimed_files_ < queued_files_) work_.notify_one();
         // The slots stay in place until the merge has taken their results.
         lock.unlock();
         size_t read = 0, i = 0;
