@@ -11,7 +11,8 @@
 
 #include <cerrno>
 #include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "scan_file.h"
@@ -99,14 +100,18 @@ Level read_level(const std::string& dir, bool every_file) {
   }
   std::vector<Entry>& entries = out.entries;
   std::vector<ino_t> inos;
-  std::unordered_map<std::string_view, size_t> index;
+  // The entries by the hash of their names, for the few names looked up.
+  std::vector<std::pair<size_t, size_t>> index;
   entries.reserve(names.size());
   inos.reserve(names.size());
   for (auto& [name, type, ino] : names) {
     entries.push_back({std::move(name), type, {}, {}, {}});
     inos.push_back(ino);
   }
-  for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].name, i);
+  index.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    index.emplace_back(std::hash<std::string_view>{}(entries[i].name), i);
+  std::sort(index.begin(), index.end());
   // The status of entry `i`. That of a regular file (not a link) follows
   // from the listing once a status query of one here has succeeded: the
   // directory can be searched, and such a query can't fail for another.
@@ -119,9 +124,12 @@ Level read_level(const std::string& dir, bool every_file) {
     return s;
   };
   auto status_of = [&](const std::string& name) {
-    auto found = index.find(name);
+    size_t hash = std::hash<std::string_view>{}(name);
+    auto at = std::lower_bound(index.begin(), index.end(), std::pair<size_t, size_t>(hash, 0));
+    for (; at != index.end() && at->first == hash; ++at)
+      if (entries[at->second].name == name) return status_of_entry(at->second);
     // A name the listing does not hold has no status to read.
-    return found == index.end() ? Status{} : status_of_entry(found->second);
+    return Status{};
   };
   for (size_t i = 0; i < entries.size(); ++i) {
     Entry& e = entries[i];
