@@ -18,10 +18,10 @@
 namespace {
 
 // The index of the first byte of `text` that is one of the `n` bytes of
-// `stops` (at most K, five or six), or its size when there is none.
+// `stops` (at most K, from three to six), or its size when there is none.
 template <size_t K>
 size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
-  static_assert(K == 5 || K == 6);
+  static_assert(K >= 3 && K <= 6);
   char s[K];
   for (size_t k = 0; k < K; ++k) s[k] = stops[k < n ? k : 0];
   size_t i = 0;
@@ -31,10 +31,8 @@ size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
   for (size_t k = 0; k < K; ++k) v[k] = _mm_set1_epi8(s[k]);
   for (; i + 16 <= text.size(); i += 16) {
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, v[0]), _mm_cmpeq_epi8(b, v[1])),
-                               _mm_or_si128(_mm_cmpeq_epi8(b, v[2]), _mm_cmpeq_epi8(b, v[3])));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, v[4]));
-    if constexpr (K == 6) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, v[5]));
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(b, v[0]), _mm_cmpeq_epi8(b, v[1]));
+    for (size_t k = 2; k < K; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, v[k]));
     if (int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
   }
 #endif
@@ -47,7 +45,7 @@ size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
 }  // namespace
 
 size_t find_first_of3(std::string_view text, std::string_view stops) {
-  return find_first_of_bytes<5>(text, stops.data(), std::min<size_t>(stops.size(), 3));
+  return find_first_of_bytes<3>(text, stops.data(), std::min<size_t>(stops.size(), 3));
 }
 
 void skip_text(ScanContext& ctx, std::string_view stops) {
