@@ -7,6 +7,7 @@
 // the lock about once per file, not once per step and thread.
 #include "collect.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -29,10 +30,21 @@ constexpr size_t kWindowFilesPerWorker = 64;
 constexpr size_t kWindowBytes = size_t(32) << 20;
 // Steps the walk may go ahead of the merge at most.
 constexpr size_t kMaxQueuedSteps = 1 << 16;
-// Steps the walk hands over at once.
+// Steps the walk hands over at once; while the lock is taken, it walks on
+// up to the larger number rather than wait: it decides when the files
+// come.
 constexpr size_t kBatch = 64;
+constexpr size_t kLongBatch = 1024;
 // Results that wake the merge at once, while the workers are busy.
 constexpr size_t kMergeBatch = 32;
+// Files a worker claims at once and scans in turn, handing their results
+// in together: most files take a few microseconds, and the workers would
+// otherwise queue at the lock. Once a batch's scans have read this many
+// bytes, the worker hands in what it has and gives the rest back for any
+// worker to claim, so that large files side by side in the walk are
+// scanned side by side too.
+constexpr size_t kClaimBatch = 8;
+constexpr size_t kClaimBatchBytes = 256 << 10;
 
 class Pipeline : public WalkSink {
  public:
@@ -79,8 +91,13 @@ class Pipeline : public WalkSink {
 
   bool take(WalkStep step) override {
     batch_.push_back(std::move(step));
-    if (batch_.size() < kBatch && batch_.back().kind != WalkStep::Kind::kStop) return true;
-    std::unique_lock lock(mutex_);
+    bool stop = batch_.back().kind == WalkStep::Kind::kStop;
+    if (batch_.size() < kBatch && !stop) return true;
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      if (batch_.size() < kLongBatch && !stop) return true;
+      lock.lock();
+    }
     room_.wait(lock, [this] { return stopping_ || slots_.size() < kMaxQueuedSteps; });
     if (stopping_) return false;
     hand_over();
@@ -90,6 +107,7 @@ class Pipeline : public WalkSink {
  private:
   struct Slot {
     WalkStep step;
+    size_t index;  // in the walk
     bool done = false;
     ScanResult result;
     size_t bytes = 0;  // the record's, about
@@ -134,50 +152,99 @@ class Pipeline : public WalkSink {
   void hand_over() {
     if (batch_.empty()) return;
     bool was_empty = slots_.empty();
+    size_t files = 0;
     for (WalkStep& step : batch_) {
-      if (step.kind == WalkStep::Kind::kFile) ++queued_files_;
-      slots_.push_back({std::move(step), false, {}});
+      if (step.kind == WalkStep::Kind::kFile) ++files;
+      slots_.push_back({std::move(step), base_ + slots_.size(), false, {}});
     }
+    queued_files_ += files;
     batch_.clear();
-    work_.notify_all();
+    // One waiting worker wakes; it wakes the next while files are left,
+    // so that the walk spends no time on waking them.
+    if (files > 0) work_.notify_one();
     if (was_empty) merge_.notify_one();
   }
 
-  // The next file a worker may scan, or none for now (the lock is held).
-  Slot* claim() {
+  // The next files a worker may scan, up to `most` of them, appended to
+  // `batch` (the lock is held).
+  void claim(std::vector<Slot*>* batch, size_t most) {
+    // Files given back come first: they are the earliest.
+    while (batch->size() < most && !returned_.empty()) {
+      batch->push_back(returned_.back());
+      returned_.pop_back();
+      ++claimed_files_;
+    }
     if (next_claim_ < base_) next_claim_ = base_;
-    while (next_claim_ < base_ + slots_.size()) {
+    while (batch->size() < most && next_claim_ < base_ + slots_.size()) {
       Slot& s = slots_[next_claim_ - base_];
       if (s.step.kind != WalkStep::Kind::kFile) {
         ++next_claim_;
         continue;
       }
-      if (claimed_files_ >= merged_files_ + window_ || held_bytes_ >= kWindowBytes) return nullptr;
+      if (claimed_files_ >= merged_files_ + window_ || held_bytes_ >= kWindowBytes) return;
       ++next_claim_;
       ++claimed_files_;
-      return &s;
+      batch->push_back(&s);
     }
-    return nullptr;
+  }
+
+  // A scanned file's result, before the worker hands it in.
+  struct Scanned {
+    Slot* slot;
+    ScanResult result;
+    size_t bytes;
+  };
+
+  // Hands in the results of `scanned` (the lock is held).
+  void hand_in(std::vector<Scanned>* scanned) {
+    for (Scanned& s : *scanned) {
+      s.slot->result = std::move(s.result);
+      s.slot->bytes = s.bytes;
+      held_bytes_ += s.bytes;
+      s.slot->done = true;
+    }
+    done_files_ += scanned->size();
+    scanned->clear();
+    // The merge wakes for a batch of results, not for each one.
+    if (done_files_ - merged_files_ >= kMergeBatch && slots_.front().done) merge_.notify_one();
+  }
+
+  // Gives back the files of `batch` from `from` on, unscanned (the lock is
+  // held).
+  void give_back(const std::vector<Slot*>& batch, size_t from) {
+    returned_.insert(returned_.end(), batch.begin() + long(from), batch.end());
+    std::sort(returned_.begin(), returned_.end(),
+              [](const Slot* a, const Slot* b) { return a->index > b->index; });
+    claimed_files_ -= batch.size() - from;
+    work_.notify_all();
   }
 
   void work() {
     FileScanner scanner(*options_.rules, {}, options_.form_readers);
+    std::vector<Slot*> batch;
+    std::vector<Scanned> scanned;
     std::unique_lock lock(mutex_);
     for (;;) {
       if (stopping_) return;
-      if (Slot* s = claim()) {
-        // The slot stays in place until the merge has taken its result.
+      // Near the end of the walk, a batch is no larger than the workers'
+      // share of what is left.
+      size_t left = walk_done_ ? queued_files_ - claimed_files_ : kClaimBatch * options_.jobs;
+      claim(&batch, std::clamp<size_t>(left / options_.jobs, 1, kClaimBatch));
+      if (!batch.empty()) {
+        if (idle_ > 0 && claimed_files_ < queued_files_) work_.notify_one();
+        // The slots stay in place until the merge has taken their results.
         lock.unlock();
-        ScanResult result = scanner.scan(s->step.text);
-        size_t bytes = record_bytes(result.record);
+        size_t read = 0, i = 0;
+        for (; i < batch.size() && read < kClaimBatchBytes; ++i) {
+          ScanResult result = scanner.scan(batch[i]->step.text);
+          read += result.bytes_read;
+          size_t bytes = record_bytes(result.record);
+          scanned.push_back({batch[i], std::move(result), bytes});
+        }
         lock.lock();
-        s->result = std::move(result);
-        s->bytes = bytes;
-        held_bytes_ += bytes;
-        s->done = true;
-        // The merge wakes for a batch of results, not for each one.
-        if (++done_files_ - merged_files_ >= kMergeBatch && slots_.front().done)
-          merge_.notify_one();
+        hand_in(&scanned);
+        if (i < batch.size()) give_back(batch, i);
+        batch.clear();
         continue;
       }
       // Before this worker waits or ends, the merge takes what is ready.
@@ -185,7 +252,9 @@ class Pipeline : public WalkSink {
           (slots_.front().step.kind != WalkStep::Kind::kFile || slots_.front().done))
         merge_.notify_one();
       if (walk_done_ && claimed_files_ == queued_files_) return;
+      ++idle_;
       work_.wait(lock);
+      --idle_;
     }
   }
 
@@ -294,6 +363,7 @@ class Pipeline : public WalkSink {
   std::condition_variable merge_;  // the front step is ready
   std::condition_variable room_;   // the queue has room for the walk
   std::deque<Slot> slots_;
+  std::vector<Slot*> returned_;  // given back unscanned, the earliest last
   size_t base_ = 0;           // walk index of slots_.front()
   size_t next_claim_ = 0;     // walk index where workers look for a file next
   size_t queued_files_ = 0;   // files handed over by the walk
@@ -301,6 +371,7 @@ class Pipeline : public WalkSink {
   size_t done_files_ = 0;     // files scanned
   size_t merged_files_ = 0;   // files the merge has taken
   size_t held_bytes_ = 0;     // in the records scanned and not yet merged
+  size_t idle_ = 0;           // workers waiting for a file
   bool walk_done_ = false;
   bool stopping_ = false;
 };

@@ -18,25 +18,26 @@
 namespace {
 
 // The index of the first byte of `text` that is one of the `n` bytes of
-// `stops` (at most five), or its size when there is none.
+// `stops` (at most K, from three to six), or its size when there is none.
+template <size_t K>
 size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
-  char s[5];
-  for (size_t k = 0; k < 5; ++k) s[k] = stops[k < n ? k : 0];
+  static_assert(K >= 3 && K <= 6);
+  char s[K];
+  for (size_t k = 0; k < K; ++k) s[k] = stops[k < n ? k : 0];
   size_t i = 0;
 #ifdef __SSE2__
   // Sixteen bytes at a time, compared with each stop byte at once.
-  __m128i v0 = _mm_set1_epi8(s[0]), v1 = _mm_set1_epi8(s[1]), v2 = _mm_set1_epi8(s[2]),
-          v3 = _mm_set1_epi8(s[3]), v4 = _mm_set1_epi8(s[4]);
+  __m128i v[K];
+  for (size_t k = 0; k < K; ++k) v[k] = _mm_set1_epi8(s[k]);
   for (; i + 16 <= text.size(); i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, v0), _mm_cmpeq_epi8(v, v1)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, v2), _mm_cmpeq_epi8(v, v3)));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, v4));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(b, v[0]), _mm_cmpeq_epi8(b, v[1]));
+    for (size_t k = 2; k < K; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, v[k]));
     if (int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
   }
 #endif
   for (; i < text.size(); ++i)
-    for (size_t k = 0; k < 5; ++k)
+    for (size_t k = 0; k < K; ++k)
       if (text[i] == s[k]) return i;
   return text.size();
 }
@@ -44,7 +45,7 @@ size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
 }  // namespace
 
 size_t find_first_of3(std::string_view text, std::string_view stops) {
-  return find_first_of_bytes(text, stops.data(), std::min<size_t>(stops.size(), 3));
+  return find_first_of_bytes<3>(text, stops.data(), std::min<size_t>(stops.size(), 3));
 }
 
 void skip_text(ScanContext& ctx, std::string_view stops) {
@@ -62,7 +63,7 @@ size_t plain_text_length(std::string_view text) {
   constexpr std::string_view kKeyword = "typedef";
   size_t stop = 0;
   for (;; ++stop) {
-    stop += find_first_of_bytes(text.substr(stop), "\n/{}t", 5);
+    stop += find_first_of_bytes<5>(text.substr(stop), "\n/{}t", 5);
     if (stop == text.size()) break;
     char c = text[stop];
     if (c == '/' || c == '{' || c == '}') return stop;
@@ -80,6 +81,127 @@ size_t plain_text_length(std::string_view text) {
 void skip_plain_text(ScanContext& ctx) {
   std::string_view buffered = scan_buffered(ctx);
   if (!buffered.empty()) scan_skip(ctx, plain_text_length(buffered));
+}
+
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_ident_start(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+
+// Whether the "/" at `at` opens no comment: the byte after it is there and
+// is no "*".
+bool opens_nothing(std::string_view text, size_t at) {
+  return at + 1 < text.size() && text[at + 1] != '*';
+}
+
+// The newline that ends the line from `at`, read between declarations,
+// when no rule but those that drop bytes can begin inside it (no comment
+// opener, brace, "typedef" or zero byte); else none. A rule may begin at
+// its last blanks, but only with its newline: what the next line begins
+// with tells what it matches.
+size_t plain_line_end(std::string_view text, size_t at) {
+  static constexpr char kStops[] = {'\n', '/', '{', '}', 't', '\0'};
+  constexpr std::string_view kKeyword = "typedef";
+  for (;; ++at) {
+    at += find_first_of_bytes<6>(text.substr(at), kStops, 6);
+    if (at == text.size()) return kNone;
+    char c = text[at];
+    if (c == '\n') return at;
+    if (c == '/' && opens_nothing(text, at)) continue;
+    if (c == 't' && text.size() - at >= kKeyword.size() &&
+        text.compare(at, kKeyword.size(), kKeyword) != 0)
+      continue;
+    return kNone;
+  }
+}
+
+// Where the name of a "#define NAME" begins, in the line from `at` that
+// begins with "#": the head the define rule matches. kNone when the line
+// holds no such head; 0 when the text ends before that can be told.
+size_t define_name_start(std::string_view text, size_t at) {
+  constexpr std::string_view kDefine = "define";
+  size_t n = at + 1;
+  while (n < text.size() && is_blank(text[n])) ++n;
+  if (text.size() - n < kDefine.size() + 1) return 0;
+  if (text.compare(n, kDefine.size(), kDefine) != 0) return kNone;
+  n += kDefine.size();
+  if (!is_blank(text[n])) return kNone;
+  while (n < text.size() && is_blank(text[n])) ++n;
+  if (n == text.size()) return 0;
+  return is_ident_start(text[n]) ? n : kNone;
+}
+
+// The newline that ends a #define line whose name begins at `name`, when
+// no parameter list follows the name and the line holds no backslash,
+// comment opener or zero byte; else none.
+size_t define_line_end(std::string_view text, size_t name) {
+  static constexpr char kStops[] = {'\n', '/', '\\', '\0', '('};
+  for (size_t at = name + 1;; ++at) {
+    at += find_first_of_bytes<5>(text.substr(at), kStops, 5);
+    if (at == text.size()) return kNone;
+    char c = text[at];
+    if (c == '\n') return at;
+    if (c == '/' && opens_nothing(text, at)) continue;
+    if (c == '(') {
+      // A parameter list when the name runs up to it.
+      size_t k = at;
+      while (k > name && is_ident_char(text[k - 1])) --k;
+      if (k > name) continue;
+    }
+    return kNone;
+  }
+}
+
+}  // namespace
+
+size_t define_run_length(std::string_view text) {
+  // `at` is the start of a line read between declarations, after a newline
+  // that a rule took; `run` the end of the last such line break.
+  size_t run = 0;
+  for (size_t at = 0;;) {
+    size_t end = plain_line_end(text, at);
+    if (end == kNone || end + 1 == text.size()) return run;
+    // At the newline that ends it, the next line's first bytes decide.
+    size_t next = end + 1;
+    char c = text[next];
+    if (c == '#') {
+      size_t name = define_name_start(text, next);
+      if (name == 0) return run;
+      if (name != kNone) {
+        // The define rule takes the newline and the name; the rest of
+        // the line is dropped, and its newline taken by itself.
+        size_t line_end = define_line_end(text, name);
+        if (line_end == kNone) return run;
+        at = run = line_end + 1;
+        continue;
+      }
+      // Another preprocessor line: the newline is dropped by itself.
+    } else if (c == '/' || c == ' ' || c == '\t' || c == '\n') {
+      // A line comment, or blank lines and an indented line before a "#"
+      // or a line comment: no rule that begins at the newline gets past
+      // the first other byte, so the newline is dropped by itself.
+      size_t first = next;
+      while (first < text.size() && (is_blank(text[first]) || text[first] == '\n')) ++first;
+      if (first == text.size()) return run;
+      if (text[first] != '#' && !(text[first] == '/' && opens_nothing(text, first))) return run;
+    } else {
+      return run;
+    }
+    at = run = next;
+  }
+}
+
+void skip_define_run(ScanContext& ctx) {
+  if (!ctx.run_tags.contains("define")) return;
+  std::string_view buffered = scan_buffered(ctx);
+  if (!buffered.empty()) scan_skip(ctx, define_run_length(buffered));
 }
 
 void append_source_bytes(std::string* target, std::string_view bytes) {

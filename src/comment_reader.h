@@ -37,6 +37,22 @@ void skip_text(ScanContext& ctx, std::string_view stops);
 /// "typedef" follows (or that the buffer cuts off).
 void skip_plain_text(ScanContext& ctx);
 
+/// How much of `text`, read between declarations right after the newline
+/// that ends a #define line, is a run of lines that the rules would drop
+/// but for the tag of each #define in it: #define lines of a name and a
+/// value, and between them plain lines, line comments, #if lines and
+/// blank lines. The run ends after a newline that a rule takes by itself
+/// or as the end of a #define line, and before anything a rule could
+/// begin at (a comment opener, a brace, a "typedef", a backslash in a
+/// #define line, a macro's parameter list, a zero byte), or a line that
+/// `text` cuts off.
+size_t define_run_length(std::string_view text);
+
+/// Moves past the buffered define run (see define_run_length) after the
+/// newline that ended a #define line, when this file has put the tag
+/// "define" on the run's list already; without reading on.
+void skip_define_run(ScanContext& ctx);
+
 /// The index of the first byte of `text` that is one of `stops` (one to
 /// three bytes), or the size of `text`.
 size_t find_first_of3(std::string_view text, std::string_view stops);

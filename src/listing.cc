@@ -11,7 +11,8 @@
 
 #include <cerrno>
 #include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "scan_file.h"
@@ -33,7 +34,12 @@ class OpenDir {
 
   int fd() const { return fd_; }
 
-  using Names = std::vector<std::pair<std::string, unsigned char>>;
+  struct Name {
+    std::string name;
+    unsigned char type;
+    ino_t ino;
+  };
+  using Names = std::vector<Name>;
 
   // Reads the names that do not begin with ".", with their types, in
   // listing order. Returns 0, or the error that made the listing fail.
@@ -44,7 +50,7 @@ class OpenDir {
       errno = 0;
       const dirent* entry = readdir(listing_);
       if (!entry) break;
-      if (entry->d_name[0] != '.') names->emplace_back(entry->d_name, entry->d_type);
+      if (entry->d_name[0] != '.') names->push_back({entry->d_name, entry->d_type, entry->d_ino});
     }
     return errno;
   }
@@ -93,21 +99,45 @@ Level read_level(const std::string& dir, bool every_file) {
     return out;
   }
   std::vector<Entry>& entries = out.entries;
-  std::unordered_map<std::string_view, size_t> index;
+  std::vector<ino_t> inos;
+  // The entries by the hash of their names, for the few names looked up.
+  std::vector<std::pair<size_t, size_t>> index;
   entries.reserve(names.size());
-  for (auto& [name, type] : names) entries.push_back({std::move(name), type, {}, {}, {}});
-  for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].name, i);
-  auto status_of = [&](const std::string& name) {
-    auto found = index.find(name);
-    // A name the listing does not hold has no status to read.
-    return found == index.end() ? Status{} : status_at(level.fd(), name.c_str());
+  inos.reserve(names.size());
+  for (auto& [name, type, ino] : names) {
+    entries.push_back({std::move(name), type, {}, {}, {}});
+    inos.push_back(ino);
+  }
+  index.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    index.emplace_back(std::hash<std::string_view>{}(entries[i].name), i);
+  std::sort(index.begin(), index.end());
+  // The status of entry `i`. That of a regular file (not a link) follows
+  // from the listing once a status query of one here has succeeded: the
+  // directory can be searched, and such a query can't fail for another.
+  bool searchable = false;
+  auto status_of_entry = [&](size_t i) {
+    const Entry& e = entries[i];
+    if (e.type == DT_REG && searchable) return Status{true, false, {out.self.dev, inos[i]}};
+    Status s = status_at(level.fd(), e.name.c_str());
+    if (e.type == DT_REG && s.ok && !s.dir) searchable = true;
+    return s;
   };
-  for (Entry& e : entries) {
+  auto status_of = [&](const std::string& name) {
+    size_t hash = std::hash<std::string_view>{}(name);
+    auto at = std::lower_bound(index.begin(), index.end(), std::pair<size_t, size_t>(hash, 0));
+    for (; at != index.end() && at->first == hash; ++at)
+      if (entries[at->second].name == name) return status_of_entry(at->second);
+    // A name the listing does not hold has no status to read.
+    return Status{};
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = entries[i];
     bool header = ends_with(e.name, ".h");
     bool source = every_file && ends_with(e.name, ".c");
     // A regular file that is no header plays no part in the walk.
     if (e.type == DT_REG && !header && !source) continue;
-    e.status = status_at(level.fd(), e.name.c_str());
+    e.status = status_of_entry(i);
     if (!e.status.ok) continue;
     if (header) {
       std::string base = e.name.substr(0, e.name.size() - 2);
@@ -118,12 +148,11 @@ Level read_level(const std::string& dir, bool every_file) {
       std::string base = e.name.substr(0, e.name.size() - 2);
       e.has_header = status_of(base + ".h").ok;
     }
-    if (e.status.dir) {
-      e.has_module_header = status_of(e.name + ".h").ok;
-      if (!e.has_module_header)
-        e.has_library_header = status_at(level.fd(), (e.name + "/" + e.name + ".h").c_str()).ok;
-    }
+    if (e.status.dir) e.has_module_header = status_of(e.name + ".h").ok;
   }
+  std::string_view own = dir;
+  own.remove_prefix(own.rfind('/') + 1);
+  if (!own.empty()) out.has_own_header = status_of(std::string(own) + ".h").ok;
   return out;
 }
 
@@ -138,7 +167,7 @@ ModuleDir read_module_dir(const std::string& dir) {
     return out;
   }
   for (auto& entry : names) {
-    std::string& name = entry.first;
+    std::string& name = entry.name;
     if (!ends_with(name, ".c")) continue;
     std::string header = name;
     header.back() = 'h';

@@ -31,9 +31,9 @@ struct Entry {
   // For a header X.h: the status of X.c and X beside it.
   Status source;
   Status module_dir;
-  // For a directory D: whether D.h beside it or D/D.h can be read.
+  // For a directory D: whether D.h beside it can be read (D/D.h, which
+  // makes D a library, is told by D's own level).
   bool has_module_header = false;
-  bool has_library_header = false;
   // For a source Y.c, when every file is read: whether Y.h is beside it.
   bool has_header = false;
 };
@@ -57,6 +57,9 @@ struct Level {
   /// Whether the directory's own identity could be read, and what it is.
   bool known = false;
   DirId self{};
+  /// Whether the directory holds a header of its own name that can be
+  /// read (D/D.h), which makes it a library.
+  bool has_own_header = false;
   std::vector<Entry> entries;
 };
 

@@ -55,5 +55,6 @@ ScanResult FileScanner::scan(const std::string& path) {
     state_ = nullptr;
   }
   close(ctx.file.fd);
+  result.bytes_read = ctx.file.read;
   return result;
 }

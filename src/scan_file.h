@@ -13,6 +13,8 @@
 struct ScanResult {
   FileRecord record;
   std::optional<RunError> failure;
+  /// Bytes read from the file.
+  size_t bytes_read = 0;
 };
 
 /// Opens `name` (in the directory open as `dir_fd`, or AT_FDCWD) for

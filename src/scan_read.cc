@@ -47,6 +47,7 @@ long scan_read(SourceFile* file, char* buf, size_t max_size) {
   }
   long got = read_block(file->fd, buf + n, max_size - size_t(n));
   if (got < 0) return -1;
+  file->read += size_t(got);
   n += got;
   if (n == 0) return 0;
   long out = long(drop_cr_before_lf(buf, size_t(n)));
@@ -55,6 +56,7 @@ long scan_read(SourceFile* file, char* buf, size_t max_size) {
     char next;
     long more = read_block(file->fd, &next, 1);
     if (more < 0) return -1;
+    file->read += size_t(more);
     if (more == 1 && next == '\n') {
       buf[out - 1] = '\n';
     } else if (more == 1) {

@@ -9,6 +9,8 @@ struct SourceFile {
   /// A byte read ahead to see what follows a carriage return at the end of
   /// a block; -1 when there is none.
   int held = -1;
+  /// Bytes read from the file so far.
+  size_t read = 0;
 };
 
 /// Reads up to `max_size` bytes of `file` into `buf` and returns how many

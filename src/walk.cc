@@ -33,8 +33,10 @@ class Walker {
 
   // Walks `dir`, read ahead as `node` (or null); false when the walk has
   // stopped. `module_dir` says that `dir` is a module directory, walked as
-  // a level when every file is read.
-  bool walk(const std::string& dir, const Node& node, bool module_dir = false) {
+  // a level when every file is read; any other directory below the root
+  // that holds a header of its own name is a library, named `name`.
+  bool walk(const std::string& dir, const Node& node, bool module_dir = false,
+            const std::string* name = nullptr) {
     Level level = node ? ahead_->take_level(*node) : read_level(dir, every_file_);
     switch (level.outcome) {
       case ListingOutcome::kPassedOver:
@@ -44,8 +46,23 @@ class Walker {
       case ListingOutcome::kRead:
         break;
     }
+    if (name && !module_dir && level.has_own_header) {
+      std::string outer = std::move(libname_);
+      std::string outer_dir = std::move(libdir_);
+      libname_ = *name;
+      libdir_ = dir;
+      bool going = walk_level(dir, level, node.get(), false);
+      libname_ = std::move(outer);
+      libdir_ = std::move(outer_dir);
+      return going;
+    }
+    return walk_level(dir, level, node.get(), module_dir);
+  }
+
+  bool walk_level(const std::string& dir, const Level& level, ReadAhead::Node* node,
+                  bool module_dir) {
     if (level.known) walk_path_.push_back(level.self);
-    bool going = walk_entries(dir, level.entries, node.get(), module_dir);
+    bool going = walk_entries(dir, level.entries, node, module_dir);
     if (level.known) walk_path_.pop_back();
     return going;
   }
@@ -80,19 +97,7 @@ class Walker {
       // A directory beside a header of its name is that module's: only the
       // module reads it (descends_into passes it over), unless every file
       // is read.
-      Node below = child(node, i, false);
-      if (e.has_library_header && !e.has_module_header) {
-        std::string outer = std::move(libname_);
-        std::string outer_dir = std::move(libdir_);
-        libname_ = e.name;
-        libdir_ = path;
-        bool going = walk(path, below);
-        libname_ = std::move(outer);
-        libdir_ = std::move(outer_dir);
-        if (!going) return false;
-      } else if (!walk(path, below, e.has_module_header)) {
-        return false;
-      }
+      if (!walk(path, child(node, i, false), e.has_module_header, &e.name)) return false;
     }
     return true;
   }

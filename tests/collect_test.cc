@@ -51,9 +51,25 @@ std::vector<e2e::Entry> many_modules(int count) {
   return tree;
 }
 
+// Headers of about 300 KiB each, side by side in one directory between
+// small modules: more than a worker's batch of files reads before it gives
+// the rest of its batch back to the other workers.
+std::vector<e2e::Entry> with_large_headers(std::vector<e2e::Entry> tree, int count) {
+  for (int i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    std::string text = "/**large !Registers " + n + ". */\nint regs" + n + "(void);\n";
+    for (int line = 0; text.size() < (300u << 10); ++line)
+      text += "#define REG" + n + "_" + std::to_string(line) + "    0x" + std::to_string(line) + "\n";
+    text += "/** Last " + n + " */\nint last" + n + "(void);\n";
+    tree.push_back({"plain/d3/big" + n + ".h", text});
+  }
+  return tree;
+}
+
 TEST(Collect, OutputDoesNotDependOnTheNumberOfWorkers) {
-  e2e::TempDir many;
+  e2e::TempDir many, large;
   e2e::write_tree(many.path(), many_modules(120));
+  e2e::write_tree(large.path(), with_large_headers(many_modules(60), 12));
   struct Tree {
     const char* what;
     std::string dir;
@@ -62,6 +78,7 @@ TEST(Collect, OutputDoesNotDependOnTheNumberOfWorkers) {
   const Tree trees[] = {
       {"the example tree", KIVRA_SOURCE_DIR, {"examples"}},
       {"many small modules", many.path(), {}},
+      {"large headers between small modules", large.path(), {}},
   };
   for (const Tree& t : trees) {
     SCOPED_TRACE(t.what);
@@ -95,7 +112,7 @@ TEST(Collect, StopInTheMiddleIsTheSameAtEveryNumberOfWorkers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::TempDir dir;
-    std::vector<e2e::Entry> tree = many_modules(60);
+    std::vector<e2e::Entry> tree = with_large_headers(many_modules(60), 6);
     tree.push_back(c.bad);
     e2e::write_tree(dir.path(), tree);
     Outcome first = run_in(dir.path(), {"-j", "1"});

@@ -184,4 +184,56 @@ TEST(CommentReader, MemberTexts) {
   }
 }
 
+// The run is read from just after the newline of a #define line; what
+// stays is where the rules go on.
+TEST(CommentReader, DefineRuns) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"defines, the last line kept: what follows it is not known",
+       "#define B 2\n#define C 3\n#define D 4\n", "#define D 4\n"},
+      {"line comments between the defines, up to a declaration",
+       "//A\n#define B 1\n//C\n#define D 2\nint x;", "int x;"},
+      {"#if lines, spaced heads, blank lines",
+       "#endif\n#  define S 1\n#if X\n#\tdefine T 2\n\n\n#define U 3\ny\n", "y\n"},
+      {"a blank line before a declaration ends the run", "x\n\nint f(void);\n",
+       "x\n\nint f(void);\n"},
+      {"an indented define is a plain line", "x\n  #define I 1\n#define J 2\ny\n", "y\n"},
+      {"a macro", "A\n#define M(x) x\n#define B 1\n", "A\n#define M(x) x\n#define B 1\n"},
+      {"a parameter list after blanks is a value", "A\n#define M (x)\ny\n", "y\n"},
+      {"a long name with digits and a parameter list", "A\n#define M_2x(x) x\ny\n",
+       "A\n#define M_2x(x) x\ny\n"},
+      {"parentheses in a value", "A\n#define V (1 << (2))\nB\n#define W V(3)\ny\n", "y\n"},
+      {"a comment in a define", "A\n#define B 1 /* c */\n#define C 1\n",
+       "A\n#define B 1 /* c */\n#define C 1\n"},
+      {"a line comment in a define", "A\n#define B 1 // c\nX\n", "X\n"},
+      {"a slash at the end of a line", "x /\n#define B 1 /\ny\n", "y\n"},
+      {"a comment in a plain line", "x /* c */\n#define B 1\n", "x /* c */\n#define B 1\n"},
+      {"a documentation comment after the newline", "x\n/** doc */\n", "x\n/** doc */\n"},
+      {"a typedef in a plain line", "typedef int t;\n#define B 1\n", "typedef int t;\n#define B 1\n"},
+      {"a typedef in a define's value", "x\n#define B typedef\ny\n", "y\n"},
+      {"words with a t", "total\n#define B_t t\nt\n", "t\n"},
+      {"a brace in a plain line", "x {\n#define B 1\n", "x {\n#define B 1\n"},
+      {"braces in a define's value", "x\n#define B { 1 }\ny\n", "y\n"},
+      {"a continued define", "x\n#define B 1\\\n 2\n", "x\n#define B 1\\\n 2\n"},
+      {"a zero byte", std::string("x\0\n#define B 1\n", 15), std::string("x\0\n#define B 1\n", 15)},
+      {"no define head", "x\n#definex 1\ny\n", "#definex 1\ny\n"},
+      {"a define without a name", "x\n#define 1\ny\n", "#define 1\ny\n"},
+      {"a name at the end of a line", "x\n#define EMPTY\ny\n", "y\n"},
+      // Where the buffer ends before a line does, the rules read on.
+      {"a define cut off", "x\n#define B 1", "x\n#define B 1"},
+      {"a head cut off", "x\n#def", "x\n#def"},
+      {"a name cut off", "x\n#define NAME", "x\n#define NAME"},
+      {"a slash cut off", "x\n#define B 1\ny\n/", "y\n/"},
+  };
+  for (const Case& c : cases) {
+    size_t n = define_run_length(c.text);
+    ASSERT_LE(n, c.text.size()) << c.what;
+    EXPECT_EQ(c.text.substr(n), c.rest) << c.what;
+  }
+}
+
 }  // namespace

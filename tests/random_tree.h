@@ -57,6 +57,42 @@ inline const std::vector<std::string>& noise() {
   return s;
 }
 
+// Lines of a register header: runs of #define lines with line comments,
+// #if lines and blank lines between them, which the scan reads past as a
+// whole, and the lines that end such a run or must not be read past.
+inline const std::vector<std::string>& define_lines() {
+  static const std::vector<std::string> s = {
+      "#define REG_CNTL__FIELD__SHIFT                                        0x0",
+      "#define REG_CNTL__FIELD_MASK                                          0x0000007FL",
+      "#define mmREG_CNTL\t0x0064", "#define mmREG_CNTL_BASE_IDX 1", "#define EMPTY",
+      "#  define SPACED 2", "  #define INDENTED 3", "\t#define TABBED 4", "#define TRAILING 5   ",
+      "#define mixed_t_names_total 6", "//REG_CNTL", "// addressBlock: dc_dccg", "//", "/",
+      "#ifndef _HEADER", "#endif", "#if X", "", "", "   ", "\t",
+      // What ends a run.
+      "#define MACRO(x) ((x) + 1)", "#define SPACE_MACRO (1 << 2)", "#define MORE(a,\nb) a",
+      "#define CONTINUED 1 \\", "#define BACKSLASH '\\\\'", "#define COMMENTED 2 /* plain */",
+      "#define DOCUMENTED 3 /** after it */", "/** Documented. */", "/**define Tagged. */",
+      "/* plain\n   comment */", "#define SLASH 4 / 2", "#define LAST_SLASH 5 /",
+      "#define BRACED { 1 }", "#define HALF {", "{", "}", "typedef int t;",
+      "#define NAMES_typedef 7", "#define T typedef", "typedef", "#definex 8", "#define",
+      "#define  ", "#define 9", "#define WITH_ZERO " + std::string(1, '\0') + " 10",
+      std::string(1, '\0'), "#define HIGH \xe9\xff 11", "int f(void);", "extern int x;",
+      "int\nhead(void)\n{", "t", "#define T 1\r", "#\tdefine TAB_AFTER_HASH 12",
+  };
+  return s;
+}
+
+/// A run of define lines from `random`, of about `lines` lines.
+inline std::string random_define_run(std::mt19937_64& random, size_t lines) {
+  std::string text;
+  for (size_t i = 0; i < lines; ++i) {
+    text += random() % 16 == 0 ? "\r\n" : "\n";
+    // Mostly plain defines and line comments, as register headers hold.
+    text += define_lines()[random() % (random() % 4 == 0 ? define_lines().size() : 20)];
+  }
+  return text;
+}
+
 /// The text of one file: snippets and noise from `random`.
 inline std::string random_source(std::mt19937_64& random) {
   std::string text;
@@ -64,6 +100,8 @@ inline std::string random_source(std::mt19937_64& random) {
   for (size_t i = 0; i < pieces; ++i) {
     if (random() % 3 == 0) {
       text += snippets()[random() % snippets().size()];
+    } else if (random() % 8 == 0) {
+      text += random_define_run(random, 2 + random() % 40);
     } else {
       text += noise()[random() % noise().size()];
     }
@@ -85,6 +123,13 @@ inline std::vector<e2e::Entry> random_tree(uint64_t seed) {
   for (const char* path : {"top.h", "top.c", "top/part.c", "lib/lib.h", "lib/mod.h", "lib/mod.c",
                            "plain/other.h"})
     tree.push_back({path, random_source(random)});
+  // Now and then a header larger than the scanner's first buffer, so that
+  // runs of defines meet its end.
+  if (seed % 8 == 0) {
+    std::string big = random_source(random);
+    while (big.size() < (size_t(640) << 10)) big += random_define_run(random, 4000);
+    tree.push_back({"lib/regs.h", big});
+  }
   return tree;
 }
 

@@ -26,6 +26,8 @@ std::string read_all(const std::string& bytes, size_t block) {
     EXPECT_LE(size_t(n), block);
     out.append(buf.data(), size_t(n));
   }
+  // Every byte of the file was read from it once, the dropped ones too.
+  EXPECT_EQ(f.read, bytes.size()) << block;
   close(f.fd);
   return out;
 }

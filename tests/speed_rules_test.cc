@@ -74,4 +74,27 @@ TEST(SpeedRules, PagesAndProgressAreThoseOfTheRulesAlone) {
   EXPECT_GT(broken_differs, 0) << "no tree shows the broken speed rule";
 }
 
+// Trees that a random one rarely is: each needs the speed rules to keep
+// something that every other file of a random tree would hide.
+TEST(SpeedRules, PagesOfFixedTreesAreThoseOfTheRulesAlone) {
+  struct Case {
+    const char* what;
+    std::string text;  // of the tree's one header
+  };
+  const Case cases[] = {
+      {"defines after a macro put their tag on the run's list",
+       "/** Doc. */\nint f(void);\n#define M(x) x\n#define A 1\n#define B 2\n#define C 3\n"},
+      {"defines after a documented macro",
+       "/** Doc. */\n#define M(x) x\n#define A 1\n#define B 2\n#define C 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    e2e::write_tree(dir.path(), {{"a.h", c.text}});
+    Output plain = document(dir.path(), reference_rules);
+    ASSERT_GT(plain.pages.size(), 2u);
+    EXPECT_EQ(document(dir.path(), kivra_rules), plain);
+  }
+}
+
 }  // namespace

@@ -345,6 +345,24 @@ TEST(Walk, BrokenLinksAreIgnored) {
   EXPECT_EQ(walk_lines(r.err), (std::vector<std::string>{"module: a.h", "file: a.h"}));
 }
 
+// A directory that can be listed but not searched: no status of its
+// entries can be read, so none of its headers is a module, at any number
+// of workers.
+TEST(Walk, HeadersOfADirectoryThatCantBeSearchedArePassedOver) {
+  e2e::TempDir dir;
+  e2e::write_tree(dir.path(), {{"a.h", kDoc}, {"d/x.h", kDoc}, {"d/x.c", kDoc}, {"d/sub/y.h", kDoc},
+                               {"e/z.h", kDoc}});
+  ASSERT_EQ(chmod((dir / "d").c_str(), 0444), 0);
+  for (const char* jobs : {"1", "3"}) {
+    e2e::Result r = e2e::run_kivra_unprivileged({"-j", jobs}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(walk_lines(r.err), testing::UnorderedElementsAre("module: a.h", "file: a.h",
+                                                                 "module: z.h", "file: e/z.h"))
+        << jobs;
+  }
+  chmod((dir / "d").c_str(), 0755);
+}
+
 // A documented function named `fn`.
 std::string doc(const std::string& fn) { return "/** !Doc of " + fn + " */\nint " + fn + "(void);\n"; }
 
