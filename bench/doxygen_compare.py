@@ -13,6 +13,7 @@ usage: doxygen_compare.py --kivra PATH [--jobs N] [--runs N] [--cache DIR] [--sh
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -174,10 +175,20 @@ def main():
         model = os.path.join(out, "kivra.json")
         kivra_cmd = [kivra, "-q", "-j", str(args.jobs), "--comments", "doxygen", "-o", pages,
                      "--json", model, path]
-        dox_times, kivra_times = [], []
+        # Each tool is timed twice a round: writing over its output of the
+        # run before (as a rerun does), and into an output directory
+        # emptied beforehand, outside the timing (what the tool itself
+        # costs, without the file system's work of replacing the files of
+        # a run a moment ago).
+        dox_times, kivra_times, dox_fresh, kivra_fresh = [], [], [], []
         for _ in range(args.runs):
             dox_times.append(timed(["doxygen", "Doxyfile"], cwd=out))
             kivra_times.append(timed(kivra_cmd))
+            shutil.rmtree(os.path.join(out, "xml"), ignore_errors=True)
+            dox_fresh.append(timed(["doxygen", "Doxyfile"], cwd=out))
+            shutil.rmtree(pages, ignore_errors=True)
+            os.remove(model)
+            kivra_fresh.append(timed(kivra_cmd))
         dox = read_doxygen(os.path.join(out, "xml"))
         with open(model) as f:
             ours = read_kivra(f.read())
@@ -199,9 +210,11 @@ def main():
         print("  kivra's items Doxygen has: %.1f%% (%d of %d)" % (pct(len(common), len(ours)), len(common), len(ours)))
         print("  same documented params, common functions: %.1f%% (%d of %d)" % (
             pct(len(same), len(fns)), len(same), len(fns)))
-        dm, km = statistics.median(dox_times), statistics.median(kivra_times)
-        print("  time: Doxygen XML %.3f s (threads 1), kivra %.3f s (threads %d); Doxygen/kivra %.1fx" % (
-            dm, km, args.jobs, dm / km if km else float("inf")))
+        for what, dt, kt in (("over the last run's output", dox_times, kivra_times),
+                             ("into an emptied output directory", dox_fresh, kivra_fresh)):
+            dm, km = statistics.median(dt), statistics.median(kt)
+            print("  time, %s: Doxygen XML %.3f s (threads 1), kivra %.3f s (threads %d); Doxygen/kivra %.1fx" % (
+                what, dm, km, args.jobs, dm / km if km else float("inf")))
         if args.show:
             for title, keys in (("only Doxygen", set(dox) - set(ours)), ("only kivra", set(ours) - set(dox))):
                 for k in sorted(keys)[: args.show]:
