@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <unordered_map>
 
 namespace {
@@ -731,13 +730,25 @@ bool kinds_fit(const std::string& doc_kind, const KdDecl& decl) {
 
 // A parameter's name as the comment names it: "args..." is "args", an
 // array's size goes.
-std::string param_key(std::string_view p) {
+std::string_view param_key(std::string_view p) {
   size_t bracket = p.find('[');
   if (bracket != std::string_view::npos) p = p.substr(0, bracket);
   p = trim(p);
   if (p.size() > 3 && p.ends_with("...") && is_word(p[p.size() - 4])) p.remove_suffix(3);
-  return std::string(p);
+  return p;
 }
+
+// Names looked up by the check: sorted views of strings that outlive it,
+// in place of a set of copies.
+class NameSet {
+ public:
+  void add(std::string_view name) { names_.push_back(name); }
+  void seal() { std::sort(names_.begin(), names_.end()); }
+  bool contains(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+
+ private:
+  std::vector<std::string_view> names_;
+};
 
 bool variadic_param(std::string_view p) { return p.ends_with("..."); }
 
@@ -763,21 +774,22 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   std::vector<DocWarning> out;
   if (doc.kind.empty() || doc.kind == "doc") return out;
   SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
-  const std::string shown = shown_kind(doc.kind) + doc.name;
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
     if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
+    const std::string shown = shown_kind(doc.kind) + doc.name;
     out.push_back({at, "declaration-missing",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
   }
-  std::set<std::string> described;
-  for (const DocField& f : doc.fields) described.insert(f.name);
+  NameSet described;
+  for (const DocField& f : doc.fields) described.add(f.name);
+  described.seal();
   auto missing_params = [&] {
     for (const std::string& p : decl.params) {
-      std::string key = param_key(p);
+      std::string_view key = param_key(p);
       // A variadic parameter reads as described even when it is not.
-      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.count(key)) continue;
-      out.push_back({at, "param-missing", "parameter '" + key + "' of '" + decl.name + "' is not described"});
+      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.contains(key)) continue;
+      out.push_back({at, "param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described"});
     }
   };
   if (doc.name != decl.name) {
@@ -790,14 +802,15 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   }
   if (function_like(decl.kind) || pointer_with_params(decl)) {
     missing_params();
-    std::set<std::string> declared;
-    for (const std::string& p : decl.params) declared.insert(param_key(p));
-    if (decl.variadic) declared.insert("...");
+    NameSet declared;
+    for (const std::string& p : decl.params) declared.add(param_key(p));
+    if (decl.variadic) declared.add("...");
+    declared.seal();
     // A typedef's parameters are not checked for excess descriptions, as
     // the kernel's tool does not.
     if (decl.kind != "typedef") {
       for (const DocField& f : doc.fields)
-        if (!declared.count(f.name))
+        if (!declared.contains(f.name))
           out.push_back({at, "param-excess",
                          "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name"});
     }
@@ -811,30 +824,32 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
     return out;
   }
   const std::string owner = shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name;
-  std::set<std::string> declared(decl.members.begin(), decl.members.end());
   for (const std::string& m : decl.members) {
     // Nested members ("outer.inner") need no text of their own.
-    if (m.find('.') != std::string::npos || described.count(m)) continue;
+    if (m.find('.') != std::string::npos || described.contains(m)) continue;
     out.push_back({at, "member-missing", "member '" + m + "' of '" + owner + "' is not described"});
   }
   // Excess member texts are reported for enums only: a struct's nested
   // members are named in many ways the kernel's tool also accepts.
   if (decl.kind == "enum" || doc.kind == "enum") {
+    NameSet declared;
+    for (const std::string& m : decl.members) declared.add(m);
+    declared.seal();
     for (const DocField& f : doc.fields)
-      if (!declared.count(f.name))
+      if (!declared.contains(f.name))
         out.push_back({at, "member-excess",
                        "member '" + f.name + "' is described but '" + owner + "' has none of that name"});
   }
   return out;
 }
 
-DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const SourcePos& pos) {
+DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos) {
   DocEntry e;
   e.form = "kernel-doc";
   e.pos = pos;
-  e.summary = doc.summary;
-  e.description = doc.description;
-  e.sections = doc.sections;
+  e.summary = std::move(doc.summary);
+  e.description = std::move(doc.description);
+  e.sections = std::move(doc.sections);
   if (doc.kind == "doc") {
     e.kind = "doc";
     e.name = doc.name;
@@ -850,7 +865,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
   if (fits && (doc.kind == "struct" || doc.kind == "union") && (decl.kind == "struct" || decl.kind == "union"))
     e.kind = decl.kind;
   e.name = doc.name;
-  e.decl = decl.text;
+  e.decl = std::move(decl.text);
   // The first field of each name, found by lookup: a long list costs its
   // length.
   std::unordered_map<std::string_view, const DocField*> fields;
@@ -861,7 +876,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
   };
   if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {
-      std::string key = param_key(p);
+      std::string key(param_key(p));
       if (key.empty() || key == "void") continue;
       DocField f{key, "", {}, 0};
       if (const DocField* d = text_of(variadic_param(p) && key == "..." ? "..." : key)) f = *d;
@@ -884,9 +899,9 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
     return e;
   }
   if (doc.kind == "function") {
-    e.params = doc.fields;
+    e.params = std::move(doc.fields);
   } else {
-    e.members = doc.fields;
+    e.members = std::move(doc.fields);
   }
   return e;
 }
