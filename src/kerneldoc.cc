@@ -30,17 +30,22 @@ std::string_view trim_left(std::string_view s) {
 }
 
 // Collapses each run of white space to one blank.
-std::string collapse_spaces(std::string_view s) {
+// Appends the words of `s` to `out`, one space between each two.
+void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
-  std::string out;
-  out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     size_t word = i;
     while (i < s.size() && !is_space(s[i])) ++i;
-    out.append(s.substr(word, i - word));
+    out->append(s.data() + word, i - word);
     while (i < s.size() && is_space(s[i])) ++i;
-    if (i < s.size()) out.push_back(' ');
+    if (i < s.size()) out->push_back(' ');
   }
+}
+
+std::string collapse_spaces(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_collapsed(&out, s);
   return out;
 }
 
@@ -317,21 +322,28 @@ void append_text(DocSpans* spans, std::string_view text) {
 DocSpans kerneldoc_spans(std::string_view s) {
   DocSpans spans;
   size_t i = 0;
+  // Plain text goes out as one span from `text_from` up to `i`, whenever
+  // another span comes and at the end: what it holds lies side by side in
+  // `s`.
+  size_t text_from = 0;
+  auto push = [&](DocSpan span, size_t next) {
+    append_text(&spans, s.substr(text_from, i - text_from));
+    spans.push_back(std::move(span));
+    i = text_from = next;
+  };
   auto word_before = [&](size_t at) { return at > 0 && is_word(s[at - 1]); };
   while (i < s.size()) {
     char c = s[i];
     if (c == '`' && s.substr(i).starts_with("``")) {
       size_t close = s.find("``", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
-        spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""});
-        i = close + 2;
+        push({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""}, close + 2);
         continue;
       }
     } else if (c == '%' && i + 1 < s.size() && is_word(s[i + 1])) {
       size_t end = i + 1;
       while (end < s.size() && (is_word(s[end]) || s[end] == '-')) ++end;
-      spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""});
-      i = end;
+      push({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""}, end);
       continue;
     } else if (c == '@' && !word_before(i)) {
       size_t end = word_end(s, i + 1);
@@ -351,8 +363,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
           name += "()";
           end += 2;
         }
-        spans.push_back({DocSpan::Kind::kCode, name, ""});
-        i = end;
+        push({DocSpan::Kind::kCode, std::move(name), ""}, end);
         continue;
       }
     } else if (c == '&' && i + 1 < s.size() && is_word(s[i + 1])) {
@@ -363,8 +374,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
         size_t name_end = word_end(s, name_at);
         if (name_at > end && name_end > name_at) {
           std::string target(s.substr(name_at, name_end - name_at));
-          spans.push_back({DocSpan::Kind::kRef, std::string(word) + " " + target, target});
-          i = name_end;
+          push({DocSpan::Kind::kRef, std::string(word) + " " + target, target}, name_end);
           continue;
         }
       }
@@ -376,17 +386,14 @@ DocSpans kerneldoc_spans(std::string_view s) {
         member = word_end(s, end + 2);
       }
       if (member > end && s.substr(member).starts_with("()")) member += 2;
-      spans.push_back({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)});
-      i = member;
+      push({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)}, member);
       continue;
     } else if (is_word(c) && !word_before(i)) {
       size_t end = word_end(s, i);
       if (s.substr(end).starts_with("()")) {
         std::string name(s.substr(i, end - i));
-        spans.push_back({DocSpan::Kind::kRef, name + "()", name});
-        i = end + 2;
+        push({DocSpan::Kind::kRef, name + "()", name}, end + 2);
       } else {
-        append_text(&spans, s.substr(i, end - i));
         i = end;
       }
       continue;
@@ -396,9 +403,9 @@ DocSpans kerneldoc_spans(std::string_view s) {
     size_t end = i + 1;
     if (plain(c))
       while (end < s.size() && plain(s[end])) ++end;
-    append_text(&spans, s.substr(i, end - i));
     i = end;
   }
+  append_text(&spans, s.substr(text_from, i - text_from));
   return spans;
 }
 
@@ -407,9 +414,12 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
   size_t i = 0;
   auto paragraph_of = [](const std::vector<std::string_view>& para) {
     std::string text;
+    size_t size = 0;
+    for (std::string_view l : para) size += l.size() + 1;
+    text.reserve(size);
     for (std::string_view l : para) {
       if (!text.empty()) text.push_back(' ');
-      text.append(collapse_spaces(l));
+      append_collapsed(&text, l);
     }
     return text;
   };
@@ -439,7 +449,8 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
           end_item();
           item = collapse_spaces(l.substr(2));
         } else {
-          item += " " + collapse_spaces(l);
+          item += ' ';
+          append_collapsed(&item, l);
         }
         ++i;
       }
@@ -619,10 +630,9 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     if (state == State::kPurpose) {
       // The summary is kept collapsed: each line adds its own words, so a
       // long one costs its length, not its square.
-      std::string more = collapse_spaces(content);
-      if (!more.empty()) {
+      if (!trim(content).empty()) {
         if (!purpose.empty()) purpose += ' ';
-        purpose += more;
+        append_collapsed(&purpose, content);
       }
       continue;
     }
