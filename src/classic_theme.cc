@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "check.h"
 #include "kivra_html.h"
@@ -168,8 +171,7 @@ class Renderer {
   static void emit_escaped(std::string* out, std::string_view text) {
     while (!text.empty()) {
       // A run of bytes that stand for themselves goes out at once.
-      size_t plain = 0;
-      while (plain < text.size() && kPlainByte[static_cast<unsigned char>(text[plain])]) ++plain;
+      size_t plain = plain_run(text);
       if (plain) {
         out->append(text.data(), plain);
         text.remove_prefix(plain);
@@ -208,6 +210,32 @@ class Renderer {
     plain['\n'] = plain['\t'] = true;
     return plain;
   }();
+
+  // How many bytes at the start of `text` stand for themselves. With SSE2,
+  // sixteen at a time: a byte below 0x20 or from 0x80 up (below 0x20 as a
+  // signed byte), other than a newline or tab, or one of & < > ", ends the
+  // run.
+  static size_t plain_run(std::string_view text) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = p + text.size();
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20), newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
+                  quote = _mm_set1_epi8('"');
+    for (; end - p >= 16; p += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i low = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, tab)),
+                                     _mm_cmplt_epi8(v, space));
+      __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quote)));
+      if (int bits = _mm_movemask_epi8(_mm_or_si128(low, marks)))
+        return size_t(p - begin) + size_t(__builtin_ctz(unsigned(bits)));
+    }
+#endif
+    while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
+    return size_t(p - begin);
+  }
 
   // Only these links leave the pages; any other is shown as text.
   static bool safe_url(std::string_view url) {

@@ -376,9 +376,77 @@ class Pipeline : public WalkSink {
   bool stopping_ = false;
 };
 
+// With one worker, the walk's own thread does it all: each file is scanned
+// and merged as the walk takes it, and the listings are read in the walk.
+// The steps, their order, the lines printed and where a failure stops the
+// run are those of the pipeline; only the threads handing work to each
+// other are gone.
+class InOrder : public WalkSink {
+ public:
+  InOrder(const CollectOptions& options, RunModel* model)
+      : options_(options), model_(model), scanner_(*options.rules, {}, options.form_readers) {}
+
+  std::optional<RunError> run(const std::string& root) {
+    try {
+      walk_tree(root, *this, 0, options_.every_file);
+    } catch (const std::bad_alloc&) {
+      // As the walker thread's: the walk running out of memory is a stop.
+      if (!failure_) failure_ = RunError{"kivra: out of memory\n", 1};
+    }
+    if (thrown_) std::rethrow_exception(thrown_);
+    return std::move(failure_);
+  }
+
+  bool take(WalkStep step) override {
+    // What the merge throws passes the walk by and ends the run, as the
+    // pipeline's merge does.
+    try {
+      switch (step.kind) {
+        case WalkStep::Kind::kModule:
+          print("module: ", step.text);
+          return true;
+        case WalkStep::Kind::kStop:
+          failure_ = std::move(step.stop);
+          return false;
+        case WalkStep::Kind::kFile:
+          break;
+      }
+      print("file: ", step.text);
+      ScanResult result = scanner_.scan(step.text);
+      if (result.failure) {
+        failure_ = std::move(result.failure);
+        return false;
+      }
+      file_record(model_, step.libname, step.modname, result.record);
+      if (options_.warnings)
+        for (const ScanEvent& e : result.record)
+          if (e.kind == ScanEvent::Kind::kWarning) options_.warnings->source(e.warning);
+      return true;
+    } catch (...) {
+      thrown_ = std::current_exception();
+      return false;
+    }
+  }
+
+ private:
+  void print(const char* prefix, const std::string& text) {
+    if (!options_.progress) return;
+    std::fputs(prefix, options_.progress);
+    std::fwrite(text.data(), 1, text.size(), options_.progress);
+    std::fputc('\n', options_.progress);
+  }
+
+  const CollectOptions& options_;
+  RunModel* model_;
+  FileScanner scanner_;
+  std::optional<RunError> failure_;
+  std::exception_ptr thrown_;
+};
+
 }  // namespace
 
 std::optional<RunError> collect(const std::string& root, const CollectOptions& options,
                                 RunModel* model) {
+  if (options.jobs <= 1) return InOrder(options, model).run(root);
   return Pipeline(options, model).run(root);
 }

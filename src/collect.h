@@ -13,10 +13,11 @@
 #include "warnings.h"
 
 struct CollectOptions {
-  /// Worker threads that scan files; at least 1.
+  /// Worker threads that scan files; with 1, the walk's thread scans
+  /// each file as it comes to it, and merges it.
   unsigned jobs = 1;
-  /// Threads that read the directory listings ahead of the walk; with 0
-  /// the walk reads them itself.
+  /// Threads that read the directory listings ahead of the walk; with 0,
+  /// or with one job, the walk reads them itself.
   unsigned readers = 0;
   /// Where the progress lines go ("module: ", "file: "); none when null.
   std::FILE* progress = stderr;

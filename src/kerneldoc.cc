@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <unordered_map>
 
 namespace {
@@ -31,17 +30,22 @@ std::string_view trim_left(std::string_view s) {
 }
 
 // Collapses each run of white space to one blank.
-std::string collapse_spaces(std::string_view s) {
+// Appends the words of `s` to `out`, one space between each two.
+void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
-  std::string out;
-  out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     size_t word = i;
     while (i < s.size() && !is_space(s[i])) ++i;
-    out.append(s.substr(word, i - word));
+    out->append(s.data() + word, i - word);
     while (i < s.size() && is_space(s[i])) ++i;
-    if (i < s.size()) out.push_back(' ');
+    if (i < s.size()) out->push_back(' ');
   }
+}
+
+std::string collapse_spaces(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_collapsed(&out, s);
   return out;
 }
 
@@ -318,21 +322,28 @@ void append_text(DocSpans* spans, std::string_view text) {
 DocSpans kerneldoc_spans(std::string_view s) {
   DocSpans spans;
   size_t i = 0;
+  // Plain text goes out as one span from `text_from` up to `i`, whenever
+  // another span comes and at the end: what it holds lies side by side in
+  // `s`.
+  size_t text_from = 0;
+  auto push = [&](DocSpan span, size_t next) {
+    append_text(&spans, s.substr(text_from, i - text_from));
+    spans.push_back(std::move(span));
+    i = text_from = next;
+  };
   auto word_before = [&](size_t at) { return at > 0 && is_word(s[at - 1]); };
   while (i < s.size()) {
     char c = s[i];
     if (c == '`' && s.substr(i).starts_with("``")) {
       size_t close = s.find("``", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
-        spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""});
-        i = close + 2;
+        push({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""}, close + 2);
         continue;
       }
     } else if (c == '%' && i + 1 < s.size() && is_word(s[i + 1])) {
       size_t end = i + 1;
       while (end < s.size() && (is_word(s[end]) || s[end] == '-')) ++end;
-      spans.push_back({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""});
-      i = end;
+      push({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""}, end);
       continue;
     } else if (c == '@' && !word_before(i)) {
       size_t end = word_end(s, i + 1);
@@ -352,8 +363,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
           name += "()";
           end += 2;
         }
-        spans.push_back({DocSpan::Kind::kCode, name, ""});
-        i = end;
+        push({DocSpan::Kind::kCode, std::move(name), ""}, end);
         continue;
       }
     } else if (c == '&' && i + 1 < s.size() && is_word(s[i + 1])) {
@@ -364,8 +374,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
         size_t name_end = word_end(s, name_at);
         if (name_at > end && name_end > name_at) {
           std::string target(s.substr(name_at, name_end - name_at));
-          spans.push_back({DocSpan::Kind::kRef, std::string(word) + " " + target, target});
-          i = name_end;
+          push({DocSpan::Kind::kRef, std::string(word) + " " + target, target}, name_end);
           continue;
         }
       }
@@ -377,17 +386,14 @@ DocSpans kerneldoc_spans(std::string_view s) {
         member = word_end(s, end + 2);
       }
       if (member > end && s.substr(member).starts_with("()")) member += 2;
-      spans.push_back({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)});
-      i = member;
+      push({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)}, member);
       continue;
     } else if (is_word(c) && !word_before(i)) {
       size_t end = word_end(s, i);
       if (s.substr(end).starts_with("()")) {
         std::string name(s.substr(i, end - i));
-        spans.push_back({DocSpan::Kind::kRef, name + "()", name});
-        i = end + 2;
+        push({DocSpan::Kind::kRef, name + "()", name}, end + 2);
       } else {
-        append_text(&spans, s.substr(i, end - i));
         i = end;
       }
       continue;
@@ -397,9 +403,9 @@ DocSpans kerneldoc_spans(std::string_view s) {
     size_t end = i + 1;
     if (plain(c))
       while (end < s.size() && plain(s[end])) ++end;
-    append_text(&spans, s.substr(i, end - i));
     i = end;
   }
+  append_text(&spans, s.substr(text_from, i - text_from));
   return spans;
 }
 
@@ -408,9 +414,12 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
   size_t i = 0;
   auto paragraph_of = [](const std::vector<std::string_view>& para) {
     std::string text;
+    size_t size = 0;
+    for (std::string_view l : para) size += l.size() + 1;
+    text.reserve(size);
     for (std::string_view l : para) {
       if (!text.empty()) text.push_back(' ');
-      text.append(collapse_spaces(l));
+      append_collapsed(&text, l);
     }
     return text;
   };
@@ -440,7 +449,8 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
           end_item();
           item = collapse_spaces(l.substr(2));
         } else {
-          item += " " + collapse_spaces(l);
+          item += ' ';
+          append_collapsed(&item, l);
         }
         ++i;
       }
@@ -620,10 +630,9 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     if (state == State::kPurpose) {
       // The summary is kept collapsed: each line adds its own words, so a
       // long one costs its length, not its square.
-      std::string more = collapse_spaces(content);
-      if (!more.empty()) {
+      if (!trim(content).empty()) {
         if (!purpose.empty()) purpose += ' ';
-        purpose += more;
+        append_collapsed(&purpose, content);
       }
       continue;
     }
@@ -731,13 +740,25 @@ bool kinds_fit(const std::string& doc_kind, const KdDecl& decl) {
 
 // A parameter's name as the comment names it: "args..." is "args", an
 // array's size goes.
-std::string param_key(std::string_view p) {
+std::string_view param_key(std::string_view p) {
   size_t bracket = p.find('[');
   if (bracket != std::string_view::npos) p = p.substr(0, bracket);
   p = trim(p);
   if (p.size() > 3 && p.ends_with("...") && is_word(p[p.size() - 4])) p.remove_suffix(3);
-  return std::string(p);
+  return p;
 }
+
+// Names looked up by the check: sorted views of strings that outlive it,
+// in place of a set of copies.
+class NameSet {
+ public:
+  void add(std::string_view name) { names_.push_back(name); }
+  void seal() { std::sort(names_.begin(), names_.end()); }
+  bool contains(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+
+ private:
+  std::vector<std::string_view> names_;
+};
 
 bool variadic_param(std::string_view p) { return p.ends_with("..."); }
 
@@ -763,21 +784,22 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   std::vector<DocWarning> out;
   if (doc.kind.empty() || doc.kind == "doc") return out;
   SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
-  const std::string shown = shown_kind(doc.kind) + doc.name;
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
     if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
+    const std::string shown = shown_kind(doc.kind) + doc.name;
     out.push_back({at, "declaration-missing",
                    "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
     return out;
   }
-  std::set<std::string> described;
-  for (const DocField& f : doc.fields) described.insert(f.name);
+  NameSet described;
+  for (const DocField& f : doc.fields) described.add(f.name);
+  described.seal();
   auto missing_params = [&] {
     for (const std::string& p : decl.params) {
-      std::string key = param_key(p);
+      std::string_view key = param_key(p);
       // A variadic parameter reads as described even when it is not.
-      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.count(key)) continue;
-      out.push_back({at, "param-missing", "parameter '" + key + "' of '" + decl.name + "' is not described"});
+      if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.contains(key)) continue;
+      out.push_back({at, "param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described"});
     }
   };
   if (doc.name != decl.name) {
@@ -790,14 +812,15 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   }
   if (function_like(decl.kind) || pointer_with_params(decl)) {
     missing_params();
-    std::set<std::string> declared;
-    for (const std::string& p : decl.params) declared.insert(param_key(p));
-    if (decl.variadic) declared.insert("...");
+    NameSet declared;
+    for (const std::string& p : decl.params) declared.add(param_key(p));
+    if (decl.variadic) declared.add("...");
+    declared.seal();
     // A typedef's parameters are not checked for excess descriptions, as
     // the kernel's tool does not.
     if (decl.kind != "typedef") {
       for (const DocField& f : doc.fields)
-        if (!declared.count(f.name))
+        if (!declared.contains(f.name))
           out.push_back({at, "param-excess",
                          "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name"});
     }
@@ -811,30 +834,32 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
     return out;
   }
   const std::string owner = shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name;
-  std::set<std::string> declared(decl.members.begin(), decl.members.end());
   for (const std::string& m : decl.members) {
     // Nested members ("outer.inner") need no text of their own.
-    if (m.find('.') != std::string::npos || described.count(m)) continue;
+    if (m.find('.') != std::string::npos || described.contains(m)) continue;
     out.push_back({at, "member-missing", "member '" + m + "' of '" + owner + "' is not described"});
   }
   // Excess member texts are reported for enums only: a struct's nested
   // members are named in many ways the kernel's tool also accepts.
   if (decl.kind == "enum" || doc.kind == "enum") {
+    NameSet declared;
+    for (const std::string& m : decl.members) declared.add(m);
+    declared.seal();
     for (const DocField& f : doc.fields)
-      if (!declared.count(f.name))
+      if (!declared.contains(f.name))
         out.push_back({at, "member-excess",
                        "member '" + f.name + "' is described but '" + owner + "' has none of that name"});
   }
   return out;
 }
 
-DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const SourcePos& pos) {
+DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos) {
   DocEntry e;
   e.form = "kernel-doc";
   e.pos = pos;
-  e.summary = doc.summary;
-  e.description = doc.description;
-  e.sections = doc.sections;
+  e.summary = std::move(doc.summary);
+  e.description = std::move(doc.description);
+  e.sections = std::move(doc.sections);
   if (doc.kind == "doc") {
     e.kind = "doc";
     e.name = doc.name;
@@ -850,7 +875,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
   if (fits && (doc.kind == "struct" || doc.kind == "union") && (decl.kind == "struct" || decl.kind == "union"))
     e.kind = decl.kind;
   e.name = doc.name;
-  e.decl = decl.text;
+  e.decl = std::move(decl.text);
   // The first field of each name, found by lookup: a long list costs its
   // length.
   std::unordered_map<std::string_view, const DocField*> fields;
@@ -861,7 +886,7 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
   };
   if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {
-      std::string key = param_key(p);
+      std::string key(param_key(p));
       if (key.empty() || key == "void") continue;
       DocField f{key, "", {}, 0};
       if (const DocField* d = text_of(variadic_param(p) && key == "..." ? "..." : key)) f = *d;
@@ -884,9 +909,9 @@ DocEntry kerneldoc_entry(const KernelDocComment& doc, const KdDecl& decl, const 
     return e;
   }
   if (doc.kind == "function") {
-    e.params = doc.fields;
+    e.params = std::move(doc.fields);
   } else {
-    e.members = doc.fields;
+    e.members = std::move(doc.fields);
   }
   return e;
 }

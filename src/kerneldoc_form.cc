@@ -99,13 +99,14 @@ bool syscall(const CDecl& d, KdDecl* kd) {
   return true;
 }
 
-// The declaration as the check and the entry take it.
-KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
+// The declaration as the check and the entry take it; the text of `d`
+// moves into it.
+KdDecl kd_decl(const CFile& file, CDecl& d, const KernelDocComment& doc) {
   KdDecl kd;
   kd.kind = cdecl_kind_name(d.kind);
   if (kd.kind.empty()) return kd;
   if (tracepoint(d, &kd) || syscall(d, &kd)) {
-    kd.text = d.text;
+    kd.text = std::move(d.text);
     kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
     kd.open_line = d.open_line;
     return kd;
@@ -124,7 +125,7 @@ KdDecl kd_decl(const CFile& file, const CDecl& d, const KernelDocComment& doc) {
   for (const CField& m : d.members)
     if (!m.hidden && !m.name.empty() && seen.insert(m.name).second) kd.members.push_back(m.name);
   kd.return_type = d.return_type;
-  kd.text = d.text;
+  kd.text = std::move(d.text);
   kd.open_line = d.open_line;
   kd.line = d.head_line ? d.head_line : file.line_at(d.end > 0 ? d.end - 1 : 0);
   return kd;
@@ -143,7 +144,7 @@ class KernelDocReader : public CommentReader {
     KernelDocComment doc = parse_kerneldoc(c.text, c.line);
     const SourcePos pos{file.path, c.line};
     if (doc.kind == "doc") {
-      auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, {}, pos));
+      auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), {}, pos));
       // A DOC: section is a text of its module's page, with its title.
       entry->name.clear();
       entry->tags = {"module"};
@@ -157,15 +158,17 @@ class KernelDocReader : public CommentReader {
       for (const CField& m : d.members)
         for (size_t k : m.comments) {
           const FoundComment& mc = file.comments[k];
-          if (auto field = parse_kerneldoc_member(mc.text, mc.line)) doc.fields.push_back(*field);
+          if (auto field = parse_kerneldoc_member(mc.text, mc.line)) doc.fields.push_back(std::move(*field));
         }
       while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     }
     KdDecl kd = kd_decl(file, d, doc);
     // A tracepoint's comment names its event or the function trace_event.
-    if (kd.name == "trace_" + doc.name && d.name != kd.name) doc.name = kd.name;
+    if (kd.name.size() == 6 + doc.name.size() && kd.name.starts_with("trace_") &&
+        kd.name.ends_with(doc.name) && d.name != kd.name)
+      doc.name = kd.name;
     for (DocWarning& w : kerneldoc_check(doc, kd, file.path, {true})) out->warn(std::move(w));
-    auto entry = std::make_shared<DocEntry>(kerneldoc_entry(doc, kd, pos));
+    auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), std::move(kd), pos));
     // An entry of no kind tag of its own is a type's.
     std::string_view tag = kind_tag_of(entry->kind);
     entry->tags = {std::string(tag.empty() ? "type" : tag)};

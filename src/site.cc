@@ -157,7 +157,19 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   info.plan = &plan;
   PageStore store(options.store);
   theme.begin_site(info);
-  if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) return failure;
+  if (options.jobs <= 1) {
+    // One thread renders each page straight into its temporary file and
+    // puts it in place before the next: no worker, no workspace.
+    for (size_t i = 0; i < plan.pages.size(); ++i) {
+      const PlannedPage& planned = plan.pages[i];
+      store.announce(plan, i);
+      if (auto failure = store.store_rendered(
+              planned.file, [&](PageSink* sink) { theme.render_into(planned, info, sink); }))
+        return failure;
+    }
+  } else if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) {
+    return failure;
+  }
   for (const ThemeFile& file : theme.files(info))
     if (auto failure = file.render ? store.store_rendered(file.path, file.render)
                                    : store.store(file.path, file.text))

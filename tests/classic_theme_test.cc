@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "classic_theme.h"
 #include "page_expect.h"
@@ -128,7 +131,19 @@ TEST(ClassicTheme, RenderedTextEscaped) {
       {"other bytes from 0x80 up as U+FFFD", "\xff\xe2\x80 \xc0\xaf", "&#xFFFD;&#xFFFD;&#xFFFD; &#xFFFD;&#xFFFD;"},
       {"only escapes", "&&", "&amp;&amp;"},
   };
-  for (const Case& c : cases) {
+  // Each byte that ends a run, at every place in the first blocks of
+  // sixteen of a long run, and a newline and a tab, which do not.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  const std::pair<std::string, std::string> stops[] = {
+      {"&", "&amp;"}, {"\"", "&quot;"}, {"\x1f", ""}, {"\x80", "&#xFFFD;"}, {"\n", "\n"}, {"\t", "\t"}};
+  for (const auto& [byte, shown] : stops)
+    for (size_t at = 0; at < 34; ++at) {
+      std::string text = run, expected = run;
+      text.insert(at, byte);
+      expected.insert(at, shown);
+      all.push_back({"a byte inside a long run", text, expected});
+    }
+  for (const Case& c : all) {
     RunModel model;
     DocNode* node = find_or_add_child(module_node(&model, "", "m"), "f");
     auto entry = std::make_shared<DocEntry>();
@@ -139,7 +154,8 @@ TEST(ClassicTheme, RenderedTextEscaped) {
     entry->pos = {site_fixture::kPath, 1};
     entry->summary.push_back({DocSpan::Kind::kText, "[" + c.text + "]", {}});
     node->entries.push_back(entry);
-    EXPECT_NE(rendered(model, "m.htm").find("[" + c.shown + "]"), std::string::npos) << c.what;
+    EXPECT_NE(rendered(model, "m.htm").find("[" + c.shown + "]"), std::string::npos)
+        << c.what << ": " << testing::PrintToString(c.text);
   }
 }
 

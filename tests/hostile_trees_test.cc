@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e.h"
@@ -268,8 +269,11 @@ TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
               std::to_string(i) + "(void);\n";
   e2e::write_tree(dir.path(), {{"tree/big.h", header}, {"out/big.htm", "earlier page\n"}});
   const std::string out = dir / "out";
-  for (int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(sig);
+  // With one job the calling thread writes the page itself; with more, a
+  // worker does, and the calling thread takes the signal.
+  const std::pair<const char*, int> runs[] = {{"1", SIGTERM}, {"1", SIGINT}, {"4", SIGTERM}, {"4", SIGINT}};
+  for (const auto& [jobs, sig] : runs) {
+    SCOPED_TRACE(std::to_string(sig) + " with -j " + jobs);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -278,7 +282,7 @@ TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
       if (chdir((dir / "tree").c_str()) != 0) _exit(126);
-      execl(KIVRA_BIN, KIVRA_BIN, "-q", "-o", out.c_str(), ".", nullptr);
+      execl(KIVRA_BIN, KIVRA_BIN, "-q", "-j", jobs, "-o", out.c_str(), ".", nullptr);
       _exit(127);
     }
     bool caught = false;
