@@ -13,15 +13,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "declaration.h"
 #include "markdown.h"
 
 namespace {
 
-bool is_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (is_blank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
@@ -272,7 +268,7 @@ const std::unordered_map<std::string_view, CmdInfo>& commands() {
 std::string_view command_name(std::string_view text, size_t at) {
   size_t i = at + 1;
   if (i < text.size() && (text[i] == '{' || text[i] == '}')) return text.substr(i, 1);
-  while (i < text.size() && is_ident(text[i])) ++i;
+  while (i < text.size() && is_ident_char(text[i])) ++i;
   return text.substr(at + 1, i - at - 1);
 }
 
@@ -358,7 +354,7 @@ class FirstPass {
     std::string_view end = code_;
     for (size_t i = 0; i + end.size() < line.size(); ++i) {
       if ((line[i] == '\\' || line[i] == '@') && line.compare(i + 1, end.size(), end) == 0 &&
-          (i + 1 + end.size() == line.size() || !is_ident(line[i + 1 + end.size()])))
+          (i + 1 + end.size() == line.size() || !is_ident_char(line[i + 1 + end.size()])))
         return i;
     }
     return std::string_view::npos;
@@ -460,13 +456,13 @@ class FirstPass {
         i = to;
         continue;
       }
-      if (c == '\\' && i + 1 < rest.size() && !is_ident(rest[i + 1]) && rest[i + 1] != '{' &&
+      if (c == '\\' && i + 1 < rest.size() && !is_ident_char(rest[i + 1]) && rest[i + 1] != '{' &&
           rest[i + 1] != '}') {
         pending_.append(rest.substr(i, 2));
         i += 2;
         continue;
       }
-      bool opens = (c == '\\' || c == '@') && (i == 0 || !is_ident(rest[i - 1]));
+      bool opens = (c == '\\' || c == '@') && (i == 0 || !is_ident_char(rest[i - 1]));
       std::string_view name = opens ? command_name(rest, i) : std::string_view();
       if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {
         pending_ += c;
@@ -649,12 +645,12 @@ class FirstPass {
       // The first name that a "(" follows, but for one of "(*": the "(" of
       // a returned function pointer.
       for (size_t i = 0; i < rest.size();) {
-        if (!is_ident_start(rest[i]) || (i > 0 && is_ident(rest[i - 1]))) {
+        if (!is_ident_start(rest[i]) || (i > 0 && is_ident_char(rest[i - 1]))) {
           ++i;
           continue;
         }
         size_t end = i;
-        while (end < rest.size() && is_ident(rest[end])) ++end;
+        while (end < rest.size() && is_ident_char(rest[end])) ++end;
         size_t k = end;
         while (k < rest.size() && is_blank(rest[k])) ++k;
         if (k < rest.size() && rest[k] == '(') {
@@ -670,9 +666,9 @@ class FirstPass {
       std::string_view head = rest.substr(0, std::min(rest.find('['), rest.find(';')));
       head = trim(head);
       size_t end = head.size();
-      while (end > 0 && !is_ident(head[end - 1])) --end;
+      while (end > 0 && !is_ident_char(head[end - 1])) --end;
       size_t begin = end;
-      while (begin > 0 && is_ident(head[begin - 1])) --begin;
+      while (begin > 0 && is_ident_char(head[begin - 1])) --begin;
       return std::string(head.substr(begin, end - begin));
     }
     if (cmd == "mainpage") return "";
@@ -817,10 +813,10 @@ void link_names(DocText* text) {
       std::string_view t = s.text;
       size_t i = 0;
       while (i < t.size()) {
-        if (is_ident_start(t[i]) && (i == 0 || !is_ident(t[i - 1]))) {
+        if (is_ident_start(t[i]) && (i == 0 || !is_ident_char(t[i - 1]))) {
           size_t j = i;
           bool named = one_word;
-          while (j < t.size() && is_ident(t[j])) {
+          while (j < t.size() && is_ident_char(t[j])) {
             if (t[j] == '_' || (j > i && t[j] >= 'A' && t[j] <= 'Z')) named = true;
             ++j;
           }

@@ -9,23 +9,19 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "declaration.h"
+
 namespace {
 
-// The run never sets a locale: a word byte is an ASCII letter or digit, or
-// "_", as for isalnum in the C locale, without a call for each byte.
-bool is_word(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+  while (!s.empty() && is_white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_white(s.back())) s.remove_suffix(1);
   return s;
 }
 
 std::string_view trim_left(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_white(s.front())) s.remove_prefix(1);
   return s;
 }
 
@@ -35,9 +31,9 @@ void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
   for (size_t i = 0; i < s.size();) {
     size_t word = i;
-    while (i < s.size() && !is_space(s[i])) ++i;
+    while (i < s.size() && !is_white(s[i])) ++i;
     out->append(s.data() + word, i - word);
-    while (i < s.size() && is_space(s[i])) ++i;
+    while (i < s.size() && is_white(s[i])) ++i;
     if (i < s.size()) out->push_back(' ');
   }
 }
@@ -125,11 +121,11 @@ struct NameLine {
 };
 
 size_t word_end(std::string_view s, size_t at) {
-  while (at < s.size() && is_word(s[at])) ++at;
+  while (at < s.size() && is_ident_char(s[at])) ++at;
   return at;
 }
 size_t space_end(std::string_view s, size_t at) {
-  while (at < s.size() && is_space(s[at])) ++at;
+  while (at < s.size() && is_white(s[at])) ++at;
   return at;
 }
 
@@ -164,7 +160,7 @@ bool function_name_simple(std::string_view s, size_t from, std::string* name) {
 // Any words up to the last "-" or ":" of the line: the whole run is the
 // name, as the kernel's tool takes it (and then finds no such function).
 bool function_name_loose(std::string_view s, size_t from, std::string* name) {
-  if (from >= s.size() || !is_word(s[from])) return false;
+  if (from >= s.size() || !is_ident_char(s[from])) return false;
   size_t last = s.find_last_of("-:");
   if (last == std::string_view::npos || last <= from) return false;
   *name = std::string(trim(s.substr(from, last - from)));
@@ -185,20 +181,20 @@ NameLine read_name_line(std::string_view line) {
     if (out.name.empty()) out.name = "Introduction";
     return out;
   }
-  if (s.empty() || !is_word(s[0])) return out;
+  if (s.empty() || !is_ident_char(s[0])) return out;
 
   // The words before an optional "()" and the summary; else the first word.
   size_t run = 0;
-  while (run < s.size() && (is_word(s[run]) || is_space(s[run]))) ++run;
+  while (run < s.size() && (is_ident_char(s[run]) || is_white(s[run]))) ++run;
   std::string_view identifier =
       name_tail(s, run) ? trim(s.substr(0, run)) : s.substr(0, word_end(s, 0));
 
   for (std::string_view type : {"struct", "union", "enum", "typedef"}) {
-    if (identifier.starts_with(type) && (identifier.size() == type.size() || !is_word(identifier[type.size()]))) {
+    if (identifier.starts_with(type) && (identifier.size() == type.size() || !is_ident_char(identifier[type.size()]))) {
       out.kind = std::string(type);
       std::string_view rest = trim_left(identifier.substr(type.size()));
       size_t end = 0;
-      while (end < rest.size() && !is_space(rest[end])) ++end;
+      while (end < rest.size() && !is_white(rest[end])) ++end;
       out.name = std::string(rest.substr(0, end));
       out.ok = !out.name.empty() || out.kind == "enum";
       break;
@@ -209,7 +205,7 @@ NameLine read_name_line(std::string_view line) {
     std::string name;
     if ((ptr && function_name_simple(s, ptr, &name)) || function_name_simple(s, 0, &name) ||
         (ptr && function_name_loose(s, ptr, &name)) || function_name_loose(s, 0, &name)) {
-      if (name.starts_with("define") && name.size() > 6 && is_space(name[6]))
+      if (name.starts_with("define") && name.size() > 6 && is_white(name[6]))
         name = std::string(trim_left(std::string_view(name).substr(6)));
       out.kind = "function";
       out.name = name;
@@ -241,7 +237,7 @@ bool read_header(std::string_view line, Header* header) {
   size_t end;
   if (!s.empty() && s[0] == '@') {
     end = 1;
-    while (end < s.size() && (is_word(s[end]) || s[end] == '.')) ++end;
+    while (end < s.size() && (is_ident_char(s[end]) || s[end] == '.')) ++end;
     if (end == 1) return false;
   } else {
     end = word_end(s, 0);
@@ -261,7 +257,7 @@ bool read_header(std::string_view line, Header* header) {
     header->name = word.substr(1);
     // "@args...:" names the macro's variadic parameter "args".
     if (header->name.size() > 3 && header->name.ends_with("...") &&
-        is_word(header->name[header->name.size() - 4]))
+        is_ident_char(header->name[header->name.size() - 4]))
       header->name.resize(header->name.size() - 3);
     return true;
   }
@@ -331,7 +327,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
     spans.push_back(std::move(span));
     i = text_from = next;
   };
-  auto word_before = [&](size_t at) { return at > 0 && is_word(s[at - 1]); };
+  auto word_before = [&](size_t at) { return at > 0 && is_ident_char(s[at - 1]); };
   while (i < s.size()) {
     char c = s[i];
     if (c == '`' && s.substr(i).starts_with("``")) {
@@ -340,17 +336,17 @@ DocSpans kerneldoc_spans(std::string_view s) {
         push({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""}, close + 2);
         continue;
       }
-    } else if (c == '%' && i + 1 < s.size() && is_word(s[i + 1])) {
+    } else if (c == '%' && i + 1 < s.size() && is_ident_char(s[i + 1])) {
       size_t end = i + 1;
-      while (end < s.size() && (is_word(s[end]) || s[end] == '-')) ++end;
+      while (end < s.size() && (is_ident_char(s[end]) || s[end] == '-')) ++end;
       push({DocSpan::Kind::kCode, std::string(s.substr(i + 1, end - i - 1)), ""}, end);
       continue;
     } else if (c == '@' && !word_before(i)) {
       size_t end = word_end(s, i + 1);
       for (;;) {
-        if (end + 1 < s.size() && s[end] == '.' && is_word(s[end + 1])) {
+        if (end + 1 < s.size() && s[end] == '.' && is_ident_char(s[end + 1])) {
           end = word_end(s, end + 1);
-        } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_word(s[end + 2])) {
+        } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_ident_char(s[end + 2])) {
           end = word_end(s, end + 2);
         } else {
           break;
@@ -366,7 +362,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
         push({DocSpan::Kind::kCode, std::move(name), ""}, end);
         continue;
       }
-    } else if (c == '&' && i + 1 < s.size() && is_word(s[i + 1])) {
+    } else if (c == '&' && i + 1 < s.size() && is_ident_char(s[i + 1])) {
       size_t end = word_end(s, i + 1);
       std::string_view word = s.substr(i + 1, end - i - 1);
       if (word == "struct" || word == "union" || word == "enum" || word == "typedef") {
@@ -380,15 +376,15 @@ DocSpans kerneldoc_spans(std::string_view s) {
       }
       // &name, &name.member, &name->member, &name->member()
       size_t member = end;
-      if (end + 1 < s.size() && s[end] == '.' && is_word(s[end + 1])) {
+      if (end + 1 < s.size() && s[end] == '.' && is_ident_char(s[end + 1])) {
         member = word_end(s, end + 1);
-      } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_word(s[end + 2])) {
+      } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_ident_char(s[end + 2])) {
         member = word_end(s, end + 2);
       }
       if (member > end && s.substr(member).starts_with("()")) member += 2;
       push({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)}, member);
       continue;
-    } else if (is_word(c) && !word_before(i)) {
+    } else if (is_ident_char(c) && !word_before(i)) {
       size_t end = word_end(s, i);
       if (s.substr(end).starts_with("()")) {
         std::string name(s.substr(i, end - i));
@@ -399,7 +395,7 @@ DocSpans kerneldoc_spans(std::string_view s) {
       continue;
     }
     // A run of bytes that begin nothing goes at once.
-    auto plain = [](char b) { return !is_word(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
+    auto plain = [](char b) { return !is_ident_char(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
     size_t end = i + 1;
     if (plain(c))
       while (end < s.size() && plain(s[end])) ++end;
@@ -475,7 +471,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
     if (literal) {
       // "text::" shows as "text:"; a "::" after a blank or alone goes.
       text.resize(text.size() - 2);
-      if (text.empty() || is_space(text.back())) {
+      if (text.empty() || is_white(text.back())) {
         text = std::string(trim(text));
       } else {
         text.push_back(':');
@@ -505,7 +501,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
     for (size_t k = i; k < last; ++k) {
       if (k > i) code.code.push_back('\n');
       std::string_view l = lines[k];
-      while (!l.empty() && is_space(l.back())) l.remove_suffix(1);
+      while (!l.empty() && is_white(l.back())) l.remove_suffix(1);
       if (!l.empty()) code.code.append(l.substr(std::min(common, l.size())));
     }
     // Blank lines before the first code line are not part of it.
@@ -599,7 +595,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     bool starred = line_content(l, &content);
     // After a blank line, text at the margin ends a field or section: it
     // is the description again. Indented text goes on with it.
-    if (state == State::kAfterBlank && starred && !content.empty() && !is_space(content[0])) {
+    if (state == State::kAfterBlank && starred && !content.empty() && !is_white(content[0])) {
       flush();
       part.line = line;
       state = State::kBody;
@@ -659,7 +655,7 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
     size_t colon = s.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     std::string name(trim(s.substr(1, colon - 1)));
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return is_word(c) || c == '.'; }))
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c) || c == '.'; }))
       return std::nullopt;
     std::string text(trim(s.substr(colon + 1)));
     if (text.empty()) return std::nullopt;
@@ -744,7 +740,7 @@ std::string_view param_key(std::string_view p) {
   size_t bracket = p.find('[');
   if (bracket != std::string_view::npos) p = p.substr(0, bracket);
   p = trim(p);
-  if (p.size() > 3 && p.ends_with("...") && is_word(p[p.size() - 4])) p.remove_suffix(3);
+  if (p.size() > 3 && p.ends_with("...") && is_ident_char(p[p.size() - 4])) p.remove_suffix(3);
   return p;
 }
 
@@ -768,11 +764,11 @@ bool void_return(std::string_view type) {
   type = trim(type);
   size_t end = type.size();
   size_t start = end;
-  while (start > 0 && is_word(type[start - 1])) --start;
+  while (start > 0 && is_ident_char(type[start - 1])) --start;
   if (type.substr(start, end - start) == "void") return true;
   std::string_view before = trim(type.substr(0, start));
   return start < end && before.ends_with("void") &&
-         (before.size() == 4 || !is_word(before[before.size() - 5]));
+         (before.size() == 4 || !is_ident_char(before[before.size() - 5]));
 }
 
 std::string shown_kind(const std::string& kind) { return kind == "function" ? "" : kind + " "; }

@@ -9,7 +9,6 @@
 
 namespace {
 
-bool is_ident_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_tag_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9') || c == ','; }
 bool is_opener_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 

@@ -6,13 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "declaration.h"
+
 namespace {
 
-bool is_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_ident(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // Whether `c` may open an inline form (a command, an escape, code, emphasis,
 // a link, a reference), or is a NUL byte: the bytes a plain run ends at.
@@ -29,7 +26,7 @@ bool may_open(char c) {
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
 
 size_t ident_end(std::string_view text, size_t at) {
-  while (at < text.size() && is_ident(text[at])) ++at;
+  while (at < text.size() && is_ident_char(text[at])) ++at;
   return at;
 }
 
@@ -53,9 +50,9 @@ class Closers {
       for (size_t m = 0; m < std::size(kMarks); ++m) {
         std::string_view mark = kMarks[m];
         if (i == 0 || i + mark.size() > text.size() || text.compare(i, mark.size(), mark) != 0) continue;
-        if (is_space(text[i - 1])) continue;
+        if (is_white(text[i - 1])) continue;
         size_t after = i + mark.size();
-        if (after < text.size() && (is_ident(text[after]) || text[after] == mark[0])) continue;
+        if (after < text.size() && (is_ident_char(text[after]) || text[after] == mark[0])) continue;
         at_[m][ticks % 2].push_back(i);
       }
     }
@@ -117,7 +114,7 @@ Line split_indent(std::string_view line) {
   for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
     l.indent = line[i] == '\t' ? (l.indent / 4 + 1) * 4 : l.indent + 1;
   l.text = line.substr(i);
-  while (!l.text.empty() && is_space(l.text.back())) l.text.remove_suffix(1);
+  while (!l.text.empty() && is_white(l.text.back())) l.text.remove_suffix(1);
   return l;
 }
 
@@ -189,7 +186,7 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
-  auto word_before = [&](size_t at) { return at > 0 && is_ident(text[at - 1]); };
+  auto word_before = [&](size_t at) { return at > 0 && is_ident_char(text[at - 1]); };
   while (i < text.size()) {
     // Plain text goes out as a run at once: words of letters that no "()"
     // follows, and bytes that open nothing. A byte that may open something
@@ -255,7 +252,7 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       bool strong = i + 1 < text.size() && text[i + 1] == c;
       std::string_view mark = text.substr(i, strong ? 2 : 1);
       size_t start = i + mark.size();
-      if (start < text.size() && !is_space(text[start]) && text[start] != c) {
+      if (start < text.size() && !is_white(text[start]) && text[start] != c) {
         if (!closers) closers.emplace(text);
         size_t close = closers->find(start - 1, mark);
         if (close != std::string_view::npos) {
@@ -388,7 +385,7 @@ DocText markdown_blocks(const std::vector<std::string>& lines, const InlineComma
       }
       item_indent = l.indent + marker;
       std::string_view first = l.text.substr(marker);
-      while (!first.empty() && is_space(first.front())) first.remove_prefix(1);
+      while (!first.empty() && is_white(first.front())) first.remove_prefix(1);
       add_word_text(&item, first);
       blank_before = false;
       continue;

@@ -2,16 +2,11 @@
 // objects, found once over the whole model.
 #include "modern_index.h"
 
+#include "declaration.h"
 #include "doc.h"
 #include "vocabulary.h"
 
 namespace {
-
-bool is_ident_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_ident_start(char c) { return is_ident_char(c) && !(c >= '0' && c <= '9'); }
 
 // The identifier that ends at `end` (exclusive) in `text`, skipping blanks
 // before it; empty when none ends there.

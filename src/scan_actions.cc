@@ -11,10 +11,6 @@
 
 namespace {
 
-bool is_ident_char(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool is_tag_char(unsigned char c) { return is_ident_char(c) || c == ','; }
 
 // Records that `name` joins the run's tag list, unless this file has put
