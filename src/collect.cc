@@ -46,6 +46,24 @@ constexpr size_t kMergeBatch = 32;
 constexpr size_t kClaimBatch = 8;
 constexpr size_t kClaimBatchBytes = 256 << 10;
 
+// Prints the progress line PREFIX TEXT, when progress lines are asked for.
+void print_progress(const CollectOptions& options, const char* prefix, const std::string& text) {
+  if (!options.progress) return;
+  std::fputs(prefix, options.progress);
+  std::fwrite(text.data(), 1, text.size(), options.progress);
+  std::fputc('\n', options.progress);
+}
+
+// Files the record of the scanned file of `step` in the model, and reports
+// its warnings in their order.
+void merge_record(const CollectOptions& options, RunModel* model, const WalkStep& step,
+                  const FileRecord& record) {
+  file_record(model, step.libname, step.modname, record);
+  if (!options.warnings) return;
+  for (const ScanEvent& e : record)
+    if (e.kind == ScanEvent::Kind::kWarning) options.warnings->source(e.warning);
+}
+
 class Pipeline : public WalkSink {
  public:
   Pipeline(const CollectOptions& options, RunModel* model)
@@ -258,23 +276,9 @@ class Pipeline : public WalkSink {
     }
   }
 
-  void print(const char* prefix, const std::string& text) {
-    if (!options_.progress) return;
-    std::fputs(prefix, options_.progress);
-    std::fwrite(text.data(), 1, text.size(), options_.progress);
-    std::fputc('\n', options_.progress);
-  }
-
-  // The warnings of a file's record, in its order.
-  void report_warnings(const FileRecord& record) {
-    if (!options_.warnings) return;
-    for (const ScanEvent& e : record)
-      if (e.kind == ScanEvent::Kind::kWarning) options_.warnings->source(e.warning);
-  }
-
   void show_file_line(const Slot& s) {
     if (file_line_shown_) return;
-    print("file: ", s.step.text);
+    print_progress(options_, "file: ", s.step.text);
     file_line_shown_ = true;
   }
 
@@ -282,7 +286,7 @@ class Pipeline : public WalkSink {
   void merge_step(Slot& s, std::optional<RunError>* failure) {
     switch (s.step.kind) {
       case WalkStep::Kind::kModule:
-        print("module: ", s.step.text);
+        print_progress(options_, "module: ", s.step.text);
         break;
       case WalkStep::Kind::kStop:
         *failure = std::move(s.step.stop);
@@ -293,8 +297,7 @@ class Pipeline : public WalkSink {
         if (s.result.failure) {
           *failure = std::move(s.result.failure);
         } else {
-          file_record(model_, s.step.libname, s.step.modname, s.result.record);
-          report_warnings(s.result.record);
+          merge_record(options_, model_, s.step, s.result.record);
           s.result.record.clear();
         }
         break;
@@ -403,7 +406,7 @@ class InOrder : public WalkSink {
     try {
       switch (step.kind) {
         case WalkStep::Kind::kModule:
-          print("module: ", step.text);
+          print_progress(options_, "module: ", step.text);
           return true;
         case WalkStep::Kind::kStop:
           failure_ = std::move(step.stop);
@@ -411,16 +414,13 @@ class InOrder : public WalkSink {
         case WalkStep::Kind::kFile:
           break;
       }
-      print("file: ", step.text);
+      print_progress(options_, "file: ", step.text);
       ScanResult result = scanner_.scan(step.text);
       if (result.failure) {
         failure_ = std::move(result.failure);
         return false;
       }
-      file_record(model_, step.libname, step.modname, result.record);
-      if (options_.warnings)
-        for (const ScanEvent& e : result.record)
-          if (e.kind == ScanEvent::Kind::kWarning) options_.warnings->source(e.warning);
+      merge_record(options_, model_, step, result.record);
       return true;
     } catch (...) {
       thrown_ = std::current_exception();
@@ -429,13 +429,6 @@ class InOrder : public WalkSink {
   }
 
  private:
-  void print(const char* prefix, const std::string& text) {
-    if (!options_.progress) return;
-    std::fputs(prefix, options_.progress);
-    std::fwrite(text.data(), 1, text.size(), options_.progress);
-    std::fputc('\n', options_.progress);
-  }
-
   const CollectOptions& options_;
   RunModel* model_;
   FileScanner scanner_;
