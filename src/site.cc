@@ -15,6 +15,22 @@
 
 namespace {
 
+// Renders pages `from` onwards on this thread, each straight into its
+// temporary file and in place before the next; page `from` is announced
+// already when `announced`.
+std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
+                                       const SiteInfo& info, PageStore* store, size_t from,
+                                       bool announced) {
+  for (size_t i = from; i < plan.pages.size(); ++i) {
+    const PlannedPage& planned = plan.pages[i];
+    if (i != from || !announced) store->announce(plan, i);
+    if (auto failure = store->store_rendered(
+            planned.file, [&](PageSink* sink) { theme.render_into(planned, info, sink); }))
+      return failure;
+  }
+  return std::nullopt;
+}
+
 // What a worker made of one page.
 struct Drafted {
   Draft draft;
@@ -48,7 +64,11 @@ class PageWriters {
   ~PageWriters() { finish(); }
 
   // Announces the pages and puts them in place in order; the first
-  // failure stops the run there.
+  // failure stops the run there. A page that could not be written is
+  // written again once the pages drafted ahead of it are gone, and the
+  // rest after it one at a time: the pages ahead may be what filled the
+  // disk, and the page that fails must be the one that fails with one
+  // thread.
   std::optional<RunError> run() {
     for (size_t i = 0; i < plan_.pages.size(); ++i) {
       store_->announce(plan_, i);
@@ -65,6 +85,7 @@ class PageWriters {
         // A failed check ends the program at once.
         finish();
         if (page.thrown) rethrow(page.thrown);
+        if (page.failure) return write_in_order(plan_, theme_, info_, store_, i, true);
         return failure;
       }
       placed_.store(i + 1, std::memory_order_release);
@@ -158,15 +179,8 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   PageStore store(options.store);
   theme.begin_site(info);
   if (options.jobs <= 1) {
-    // One thread renders each page straight into its temporary file and
-    // puts it in place before the next: no worker, no workspace.
-    for (size_t i = 0; i < plan.pages.size(); ++i) {
-      const PlannedPage& planned = plan.pages[i];
-      store.announce(plan, i);
-      if (auto failure = store.store_rendered(
-              planned.file, [&](PageSink* sink) { theme.render_into(planned, info, sink); }))
-        return failure;
-    }
+    // One thread: no worker, no workspace.
+    if (auto failure = write_in_order(plan, theme, info, &store, 0, false)) return failure;
   } else if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) {
     return failure;
   }

@@ -233,29 +233,76 @@ bool run_in_mount_namespace(const std::string& script, e2e::Result* result, std:
   return true;
 }
 
-TEST(HostileTrees, FullDiskKeepsTheEarlierPageAndLeavesNoTemporaryFile) {
+// Runs kivra with `jobs` on `tree` into a 64 KiB file system that holds
+// `earlier` as function.htm at the start; what the script printed after
+// the run: its status, the names in the output directory and
+// function.htm.
+struct FullDiskRun {
+  bool ran = false;
+  std::string why;
+  e2e::Result result;
+  std::string after;
+};
+FullDiskRun run_on_full_disk(const std::vector<e2e::Entry>& tree, int jobs) {
   e2e::TempDir dir;
-  // Docs long enough that their first page does not fit a 64 KiB file system.
-  e2e::write_tree(dir.path(), {{"tree/big.h", "/** !Big. " + std::string(70000, 'b') +
-                                                  " */\nint big(void);\n"},
-                               {"out/", ""}});
+  e2e::write_tree(dir / "tree", tree);
+  e2e::write_tree(dir.path(), {{"out/", ""}});
   const std::string out = dir / "out";
   const std::string script =
       "mount -t tmpfs -o size=64k tmpfs '" + out + "' || exit 111\n"
       "printf 'earlier page\\n' > '" + out + "/function.htm'\n"
-      "cd '" + dir.path() + "/tree' && '" KIVRA_BIN "' -q -o '" + out + "' .\n"
+      "cd '" + dir.path() + "/tree' && '" KIVRA_BIN "' -q -j " + std::to_string(jobs) +
+      " -o '" + out + "' .\n"
       "status=$?\n"
       "echo \"status $status\"\n"
       "ls -A '" + out + "'\n"
       "cat '" + out + "/function.htm'\n";
-  e2e::Result r;
-  std::string why;
-  if (!run_in_mount_namespace(script, &r, &why))
-    GTEST_SKIP() << "this machine allows no mount namespace for a small file system: " << why;
-  EXPECT_EQ(r.err, "kivra: writing function.htm: No space left on device\n");
-  size_t status = r.out.find("status");
-  ASSERT_NE(status, std::string::npos) << r.out << r.err;
-  EXPECT_EQ(r.out.substr(status), "status 1\nfunction.htm\ntags.htm\nearlier page\n");
+  FullDiskRun run;
+  run.ran = run_in_mount_namespace(script, &run.result, &run.why);
+  if (!run.ran) return run;
+  const size_t status = run.result.out.find("status");
+  if (status != std::string::npos) run.after = run.result.out.substr(status);
+  return run;
+}
+
+TEST(HostileTrees, FullDiskStopsAtThePageOneJobStopsAtAndLeavesNoTemporaryFile) {
+  // The first tree's one documented function is too long for the file
+  // system: its tag page fails, after the tag index. In the second, every
+  // tag page takes more than a quarter of it: the third one fails, however
+  // many jobs write the pages ahead of the one being put in place.
+  const std::vector<e2e::Entry> one_big = {
+      {"big.h", "/** !Big. " + std::string(70000, 'b') + " */\nint big(void);\n"}};
+  std::string tags;
+  for (int i = 0; i < 8; ++i)
+    tags += "/**t" + std::to_string(i) + " " + std::string(24000, 'x') + " */\n";
+  const std::vector<e2e::Entry> quarters = {{"m.h", tags}};
+  struct Case {
+    const std::vector<e2e::Entry>* tree;
+    int jobs;
+    std::string err, after;
+  };
+  const std::string big_err = "kivra: writing function.htm: No space left on device\n";
+  const std::string big_after = "status 1\nfunction.htm\ntags.htm\nearlier page\n";
+  const std::string t2_err = "kivra: writing t2.htm: No space left on device\n";
+  const std::string t2_after = "status 1\nfunction.htm\nt0.htm\nt1.htm\ntags.htm\nearlier page\n";
+  const Case cases[] = {
+      {&one_big, 1, big_err, big_after},  {&one_big, 2, big_err, big_after},
+      {&one_big, 15, big_err, big_after}, {&quarters, 1, t2_err, t2_after},
+      {&quarters, 3, t2_err, t2_after},   {&quarters, 8, t2_err, t2_after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.tree == &one_big ? "one big page, -j " : "quarters, -j ") +
+                 std::to_string(c.jobs));
+    // The second tree's races are lost only now and then: a few runs each.
+    for (int round = 0; round < (c.tree == &one_big ? 1 : 4); ++round) {
+      FullDiskRun run = run_on_full_disk(*c.tree, c.jobs);
+      if (!run.ran)
+        GTEST_SKIP() << "this machine allows no mount namespace for a small file system: "
+                     << run.why;
+      EXPECT_EQ(run.result.err, c.err);
+      EXPECT_EQ(run.after, c.after) << run.result.out;
+    }
+  }
 }
 
 TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
