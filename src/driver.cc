@@ -131,6 +131,9 @@ std::string project_name(const std::string& root) {
 // Where the model of a finished run stays until the process ends.
 RunModel* kept_model = nullptr;
 
+// The most bytes of JSON made beside the pages.
+constexpr size_t kJsonBesidePages = size_t(4) << 20;
+
 int fail(const RunError& error) {
   std::fputs(error.message.c_str(), stderr);
   return error.status;
@@ -231,6 +234,14 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
   site.info.title = options.title ? *options.title : project_name(root);
+  // With threads to spare, a JSON model of a few megabytes is made while
+  // the pages are written, up to the warnings that writing them can add,
+  // and written after them as before; a larger one is given up and made
+  // after them, as it is with one job.
+  std::optional<std::string> json_body;
+  std::jthread json_maker;
+  if (options.json && site.jobs > 1)
+    json_maker = std::jthread([&] { json_body = model_json_body(model, kJsonBesidePages); });
   {
     // A page being stored when a signal ends the run leaves no temporary
     // file behind.
@@ -238,9 +249,11 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
   if (options.json) {
+    if (json_maker.joinable()) json_maker.join();
     // The plain layout's model keeps the shape it always had.
     const auto* warnings = report.classed() ? &report.reported() : nullptr;
-    if (auto error = write_json(model, *options.json, warnings)) return fail(*error);
+    if (auto error = write_json(model, *options.json, warnings, json_body ? &*json_body : nullptr))
+      return fail(*error);
   }
   // The model outlives the run: the exit frees its hundreds of thousands
   // of values at once, where their destructors took a tenth of a run.

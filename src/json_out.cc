@@ -20,11 +20,21 @@ class Json {
   std::string text;
 
   // Writes into `out` as the text grows, at the points where spill is
-  // called, when `out` is set.
+  // called, when `out` is set; held whole otherwise.
   explicit Json(std::FILE* out = nullptr) : out_(out) {}
-  void spill() {
-    if (out_ && text.size() >= kSpillBytes) hand_on();
+  // Held whole up to `cap` bytes: past it, spill says to give up.
+  static Json capped(size_t cap) {
+    Json j;
+    j.cap_ = cap;
+    return j;
   }
+  // False once a capped text has passed its cap.
+  bool spill() {
+    if (out_ && text.size() >= kSpillBytes) hand_on();
+    return text.size() <= cap_;
+  }
+  // The text goes on after a value written elsewhere.
+  void after_value() { first_ = false; }
   // Writes the rest; false when a write failed, with errno set by it.
   bool finish() {
     hand_on();
@@ -121,6 +131,7 @@ class Json {
   }
 
   static constexpr size_t kSpillBytes = size_t(64) << 10;
+  size_t cap_ = size_t(-1);
   bool first_ = true;
   std::FILE* out_;
   bool failed_ = false;
@@ -243,8 +254,9 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
   j->close('}');
 }
 
-// The document of `model` (and `warnings`), into `j`.
-void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarning>* warnings) {
+// The document of `model` up to its warnings, into `j`; false when `j`
+// passed its cap on the way.
+bool body_into(Json& j, const RunModel& model) {
   j.open('{');
   j.field("generator", std::string_view("kivra"));
   j.key("objects");
@@ -254,7 +266,7 @@ void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarnin
       for (const auto& obj : mod->children)
         if (!obj->entries.empty()) {
           object(&j, *lib, *mod, *obj);
-          j.spill();
+          if (!j.spill()) return false;
         }
   j.close(']');
   j.key("pages");
@@ -280,7 +292,7 @@ void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarnin
       j.field("name", mod->name);
       j.field("text", written_text(*mod));
       j.close('}');
-      j.spill();
+      if (!j.spill()) return false;
     }
   }
   j.close(']');
@@ -289,6 +301,12 @@ void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarnin
   j.open('[');
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
+  return j.spill();
+}
+
+// The rest of the document after body_into: `warnings`, if any, and the
+// end.
+void tail_into(Json& j, const std::vector<ReportedWarning>* warnings) {
   if (warnings) {
     j.key("warnings");
     j.open('[');
@@ -315,12 +333,20 @@ void model_into(Json& j, const RunModel& model, const std::vector<ReportedWarnin
 
 std::string model_json(const RunModel& model, const std::vector<ReportedWarning>* warnings) {
   Json j;
-  model_into(j, model, warnings);
+  body_into(j, model);
+  tail_into(j, warnings);
+  return std::move(j.text);
+}
+
+std::optional<std::string> model_json_body(const RunModel& model, size_t cap) {
+  Json j = Json::capped(cap);
+  if (!body_into(j, model)) return std::nullopt;
   return std::move(j.text);
 }
 
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
-                                   const std::vector<ReportedWarning>* warnings) {
+                                   const std::vector<ReportedWarning>* warnings,
+                                   std::string* body) {
   const bool to_stdout = path == "-";
   std::FILE* out = stdout;
   if (!to_stdout) {
@@ -339,7 +365,13 @@ std::optional<RunError> write_json(const RunModel& model, const std::string& pat
   }
   // The document goes to the file as it is made, not held whole.
   Json j(out);
-  model_into(j, model, warnings);
+  if (body) {
+    j.text = std::move(*body);
+    j.after_value();
+  } else {
+    body_into(j, model);
+  }
+  tail_into(j, warnings);
   int error = j.finish() ? 0 : errno;
   if (std::fflush(out) != 0 && error == 0) error = errno;
   if (!to_stdout) {

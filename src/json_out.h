@@ -14,6 +14,13 @@
 std::string model_json(const RunModel& model,
                        const std::vector<ReportedWarning>* warnings = nullptr);
 
-/// Writes model_json into `path`, or onto standard output for "-".
+/// The part of model_json before the warnings, which the pages can't add
+/// to, made while they are written; nothing once it passes `cap` bytes.
+std::optional<std::string> model_json_body(const RunModel& model, size_t cap);
+
+/// Writes model_json into `path`, or onto standard output for "-"; its
+/// part before the warnings is `body` when given (from model_json_body,
+/// taken from it).
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
-                                   const std::vector<ReportedWarning>* warnings = nullptr);
+                                   const std::vector<ReportedWarning>* warnings = nullptr,
+                                   std::string* body = nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "docnode.h"
 #include "e2e.h"
 #include "json_out.h"
 
@@ -88,6 +89,48 @@ TEST(JsonOut, FileOfAnEarlierRunHoldsTheNewDocumentOnly) {
   }
   EXPECT_EQ(write_json(model, dir / "no/dir/m.json")->message,
             "kivra: " + (dir / "no/dir/m.json") + ": No such file or directory\n");
+}
+
+// A model of `objects` documented functions in one module, each with a
+// text of 100 bytes.
+RunModel model_of(int objects) {
+  RunModel model;
+  DocNode* mod = module_node(&model, "lib", "mod");
+  for (int i = 0; i < objects; ++i) {
+    auto entry = std::make_shared<DocEntry>();
+    entry->form = "kivra";
+    entry->name = "f" + std::to_string(i);
+    entry->parts.push_back({DocPart::Kind::kComment, std::string(100, 'x')});
+    DocNode* obj = find_or_add_child(mod, entry->name);
+    obj->entries.push_back(entry);
+    obj->tags.add("function");
+  }
+  model.all_tags.add("function");
+  return model;
+}
+
+// The part before the warnings, made apart (while the pages are written),
+// and the rest written after it make the document made at once; past its
+// cap the part is given up, wherever the cap falls.
+TEST(JsonOut, DocumentMadeInTwoPartsIsTheDocumentMadeAtOnce) {
+  e2e::TempDir dir;
+  const std::string path = dir / "model.json";
+  std::vector<ReportedWarning> warnings{{{{"f.h", 3}, "c", "text"}, false}};
+  for (int objects : {0, 1, 3000}) {
+    RunModel model = model_of(objects);
+    for (const auto* w : {&warnings, static_cast<decltype(&warnings)>(nullptr)}) {
+      SCOPED_TRACE(std::to_string(objects) + (w ? " objects, warnings" : " objects"));
+      std::optional<std::string> body = model_json_body(model, size_t(1) << 20);
+      ASSERT_TRUE(body);
+      EXPECT_FALSE(write_json(model, path, w, &*body));
+      EXPECT_EQ(e2e::read_file(path), model_json(model, w));
+    }
+  }
+  RunModel big = model_of(3000);
+  const size_t whole = model_json_body(big, size_t(-1))->size();
+  for (size_t cap : {size_t(0), size_t(100), whole / 2, whole - 1})
+    EXPECT_FALSE(model_json_body(big, cap)) << cap;
+  EXPECT_TRUE(model_json_body(big, whole));
 }
 
 }  // namespace
