@@ -3,6 +3,7 @@
 #include "page_store.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +256,17 @@ std::optional<RunError> PageStore::place(const std::string& name, const Draft& d
   free_slot(draft.slot);
   return std::nullopt;
 }
+
+bool PageStore::place_new(const std::string& name, const Draft& draft) const {
+  if (name.find('/') != std::string::npos) return false;
+  if (renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, (dir_ + "/" + name).c_str(),
+                RENAME_NOREPLACE) != 0)
+    return false;
+  free_slot(draft.slot);
+  return true;
+}
+
+void PageStore::withdraw(const std::string& name) const { unlink((dir_ + "/" + name).c_str()); }
 
 void PageStore::discard(const Draft& draft) const {
   unlink(draft.temp.c_str());

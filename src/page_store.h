@@ -78,6 +78,15 @@ class PageStore {
   std::optional<RunError> place(const std::string& name, const Draft& draft) const;
   /// Removes the temporary file of a draft that is not to be placed.
   void discard(const Draft& draft) const;
+  /// Place for a page that no other page of the run shares a name with:
+  /// `draft` becomes the file `name` only where no file of that name
+  /// exists, in one step, which withdraw undoes; its slot is free again.
+  /// False, with the draft as it was, where a file (or link) of that name
+  /// is there or the file system can't tell; place then puts it in place.
+  /// Safe on any thread.
+  bool place_new(const std::string& name, const Draft& draft) const;
+  /// Removes the page that place_new made, when the run stops before it.
+  void withdraw(const std::string& name) const;
 
   /// Makes directory `index` (below kDraftSlots) of temporary files, in
   /// the output directory, for one thread that drafts pages: threads that

@@ -35,6 +35,8 @@ std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
 struct Drafted {
   Draft draft;
   bool written = false;
+  // In place already: its name was free, and no other page has it.
+  bool placed = false;
   std::optional<RunError> failure;
   std::exception_ptr thrown;
 };
@@ -48,7 +50,15 @@ class PageWriters {
         info_(info),
         store_(store),
         drafted_(plan.pages.size()),
-        done_(plan.pages.size()) {
+        done_(plan.pages.size()),
+        shared_name_(plan.pages.size()) {
+    // A page whose name another page has waits for its turn; the others
+    // may go in place as soon as they are written, where their name is
+    // free: if the run stops before them, they are removed again, and the
+    // output directory is as it was.
+    for (size_t i = 0; i < plan.pages.size(); ++i)
+      if (size_t earlier = plan.pages[i].replaces; earlier != kNoPage)
+        shared_name_[i] = shared_name_[earlier] = true;
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
@@ -75,13 +85,19 @@ class PageWriters {
       done_[i].wait(0, std::memory_order_acquire);
       Drafted page = std::move(drafted_[i]);
       std::optional<RunError> failure = page.failure;
-      if (!page.thrown && !failure) failure = store_->place(plan_.pages[i].file, page.draft);
+      if (!page.thrown && !failure && !page.placed)
+        failure = store_->place(plan_.pages[i].file, page.draft);
       if (page.thrown || failure) {
         // Nothing after the failing page stays: the workers stop, and the
         // pages they wrote ahead are removed.
         stop();
-        for (size_t j = i + 1; j < drafted_.size(); ++j)
-          if (done_[j].load() && drafted_[j].written) store_->discard(drafted_[j].draft);
+        for (size_t j = i + 1; j < drafted_.size(); ++j) {
+          if (!done_[j].load() || !drafted_[j].written) continue;
+          if (drafted_[j].placed)
+            store_->withdraw(plan_.pages[j].file);
+          else
+            store_->discard(drafted_[j].draft);
+        }
         // A failed check ends the program at once.
         finish();
         if (page.thrown) rethrow(page.thrown);
@@ -116,6 +132,7 @@ class PageWriters {
             planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
             i % window_, workspace, &page.draft);
         page.written = !page.failure;
+        page.placed = page.written && !shared_name_[i] && store_->place_new(planned.file, page.draft);
       } catch (...) {
         page.thrown = std::current_exception();
       }
@@ -158,6 +175,8 @@ class PageWriters {
   // the caller once done_[i] is set.
   std::vector<Drafted> drafted_;
   std::vector<std::atomic<int>> done_;
+  // Whether another page of the plan has page i's name.
+  std::vector<bool> shared_name_;
   std::atomic<size_t> next_{0};
   // The pages in place; past every page once the workers are to stop.
   std::atomic<size_t> placed_{0};

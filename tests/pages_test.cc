@@ -441,7 +441,8 @@ TEST_F(PagesTest, SideBySideTheProgressClashesAndPagesAreThoseOfOneWorker) {
 TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
   // The page "t150.htm" fails: its directory takes the name, its write
   // passes the file size limit, or its rendering fails a check. Every page
-  // before it is in place, none after it, and no temporary file is left.
+  // before it is in place, none after it, and no temporary file is left;
+  // the earlier "t151.htm", of a page after it, is as it was.
   const RunModel& model = many_pages().model;
   const std::string full = write(model, nullptr, {}, FailingTheme("", 0));
   const std::string failing = "Writing: t150.htm\n";
@@ -460,6 +461,8 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
       fs::remove_all(dir_);
       fs::create_directory(dir_);
       std::set<std::string> left = before;
+      e2e::write_tree(dir_.string(), {{"t151.htm", "earlier page\n"}});
+      left.insert("t151.htm");
       if (fault == Fault::kCheck) {
         // A forked child, which writes into this test's directory; the
         // report goes where warnings go, the check's report after it.
@@ -501,6 +504,7 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
         EXPECT_EQ(report, progress);
       }
       EXPECT_EQ(files(), left);
+      EXPECT_EQ(page_text("t151.htm"), "earlier page\n");
     }
   }
 }
