@@ -9,7 +9,7 @@
 
 #include "scan_actions.h"
 
-int open_regular(int dir_fd, const char* name) {
+int open_regular(int dir_fd, const char* name, size_t* size) {
   // Without O_NONBLOCK the open of a FIFO would wait for a writer; reads
   // of a regular file never wait, so the flag may stay.
   int fd = openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -19,6 +19,7 @@ int open_regular(int dir_fd, const char* name) {
     close(fd);
     return -1;
   }
+  if (size) *size = size_t(st.st_size);
   return fd;
 }
 
@@ -33,7 +34,7 @@ ScanResult FileScanner::scan(const std::string& path) {
   ctx.path = path;
   ctx.limits = limits_;
   ctx.readers = readers_;
-  ctx.file.fd = open_regular(AT_FDCWD, path.c_str());
+  ctx.file.fd = open_regular(AT_FDCWD, path.c_str(), &ctx.file.size);
   if (ctx.file.fd < 0) {
     result.failure = KV_CHECK_FAILURE("kivra", "yyin");
     return result;

@@ -20,8 +20,9 @@ struct ScanResult {
 /// Opens `name` (in the directory open as `dir_fd`, or AT_FDCWD) for
 /// reading when it names a regular file (after links); -1 otherwise. A
 /// directory, FIFO, socket or device counts as a file that can't be opened,
-/// so no open blocks and no read goes on for ever.
-int open_regular(int dir_fd, const char* name);
+/// so no open blocks and no read goes on for ever. With `size`, the
+/// file's size goes there.
+int open_regular(int dir_fd, const char* name, size_t* size = nullptr);
 
 /// Scans files one after another with one scanner, so that its buffer is
 /// made once: one per thread that scans.

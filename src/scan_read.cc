@@ -40,6 +40,9 @@ size_t drop_cr_before_lf(char* buf, size_t n) {
 
 long scan_read(SourceFile* file, char* buf, size_t max_size) {
   if (max_size == 0) return 0;
+  // A pseudo-file may show a size of 0 and yet hold bytes: only a size
+  // above 0 tells the end.
+  if (file->held < 0 && file->size != 0 && file->read >= file->size) return 0;
   long n = 0;
   if (file->held >= 0) {
     buf[n++] = char(file->held);

@@ -11,11 +11,13 @@
 
 namespace {
 
-// Reads all of `bytes` in blocks of at most `block` bytes.
-std::string read_all(const std::string& bytes, size_t block) {
+// Reads all of `bytes` in blocks of at most `block` bytes, with the
+// file's size given when `sized`.
+std::string read_all(const std::string& bytes, size_t block, bool sized) {
   scan_fixture::TempFile file(bytes);
   SourceFile f;
   f.fd = open(file.path().c_str(), O_RDONLY);
+  if (sized) f.size = bytes.size();
   EXPECT_GE(f.fd, 0);
   std::string out;
   std::vector<char> buf(block);
@@ -51,7 +53,31 @@ TEST(ScanRead, DropsCarriageReturnsBeforeNewlinesAtEveryBlockSize) {
   };
   for (const Case& c : cases)
     for (size_t block = 1; block <= c.input.size() + 1; ++block)
-      EXPECT_EQ(read_all(c.input, block), c.output) << block;
+      for (bool sized : {false, true})
+        EXPECT_EQ(read_all(c.input, block, sized), c.output) << block << (sized ? " sized" : "");
+}
+
+TEST(ScanRead, EndsAtTheSizeWithoutAReadAndReadsToTheEndWithoutOne) {
+  // A pipe whose writer stays open: a read past its bytes would fail
+  // (nothing to read without waiting), so the end at the size takes none.
+  // A size of 0 is no size: the reads go on to the end.
+  for (size_t size : {size_t(0), size_t(6)}) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    ASSERT_EQ(write(fds[1], "ab\r\ncd", 6), 6);
+    SourceFile f;
+    f.fd = fds[0];
+    f.size = size;
+    char buf[16];
+    EXPECT_EQ(scan_read(&f, buf, sizeof buf), 5);
+    EXPECT_EQ(std::string(buf, 5), "ab\ncd");
+    EXPECT_EQ(scan_read(&f, buf, sizeof buf), size ? 0 : -1) << size;
+    close(fds[1]);
+    if (!size) {
+      EXPECT_EQ(scan_read(&f, buf, sizeof buf), 0);
+    }
+    close(fds[0]);
+  }
 }
 
 TEST(ScanRead, FailedReadIsReported) {
