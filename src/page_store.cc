@@ -257,6 +257,24 @@ std::optional<RunError> PageStore::place(const std::string& name, const Draft& d
   return std::nullopt;
 }
 
+std::optional<RunError> PageStore::place_over(const std::string& name, const Draft& draft,
+                                              bool* earlier_kept) const {
+  *earlier_kept = false;
+  const std::string path = dir_ + "/" + name;
+  if (make_parents(dir_, name) &&
+      renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat st;
+    if (fstatat(AT_FDCWD, draft.temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISDIR(st.st_mode)) {
+      *earlier_kept = true;
+      return std::nullopt;
+    }
+    // A directory takes the name: it goes back, and place fails on it.
+    renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+  }
+  return place(name, draft);
+}
+
 bool PageStore::place_new(const std::string& name, const Draft& draft) const {
   if (name.find('/') != std::string::npos) return false;
   if (renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, (dir_ + "/" + name).c_str(),

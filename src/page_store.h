@@ -76,6 +76,13 @@ class PageStore {
   /// The second half: `draft` becomes the file `name`; its slot is free
   /// again. The thread that takes the stop signals calls it.
   std::optional<RunError> place(const std::string& name, const Draft& draft) const;
+  /// As place, but an earlier file of the name (not a directory) is not
+  /// removed in the same step, which takes long on some file systems: it
+  /// changes places with the draft, and is left at the draft's temporary
+  /// name, in the draft's slot, for discard to remove; `earlier_kept` tells
+  /// whether it was.
+  std::optional<RunError> place_over(const std::string& name, const Draft& draft,
+                                     bool* earlier_kept) const;
   /// Removes the temporary file of a draft that is not to be placed.
   void discard(const Draft& draft) const;
   /// Place for a page that no other page of the run shares a name with:

@@ -37,6 +37,9 @@ struct Drafted {
   bool written = false;
   // In place already: its name was free, and no other page has it.
   bool placed = false;
+  // In place, and the earlier file of its name is at the draft's
+  // temporary name, to be removed (see PageStore::place_over).
+  bool earlier_kept = false;
   std::optional<RunError> failure;
   std::exception_ptr thrown;
 };
@@ -83,14 +86,16 @@ class PageWriters {
     for (size_t i = 0; i < plan_.pages.size(); ++i) {
       store_->announce(plan_, i);
       done_[i].wait(0, std::memory_order_acquire);
-      Drafted page = std::move(drafted_[i]);
+      Drafted& page = drafted_[i];
       std::optional<RunError> failure = page.failure;
       if (!page.thrown && !failure && !page.placed)
-        failure = store_->place(plan_.pages[i].file, page.draft);
+        failure = store_->place_over(plan_.pages[i].file, page.draft, &page.earlier_kept);
       if (page.thrown || failure) {
         // Nothing after the failing page stays: the workers stop, and the
-        // pages they wrote ahead are removed.
+        // pages they wrote ahead are removed, as are the earlier files
+        // that the pages before it replaced.
         stop();
+        for (size_t j = 0; j < i; ++j) remove_earlier(&drafted_[j]);
         for (size_t j = i + 1; j < drafted_.size(); ++j) {
           if (!done_[j].load() || !drafted_[j].written) continue;
           if (drafted_[j].placed)
@@ -106,8 +111,9 @@ class PageWriters {
       }
       placed_.store(i + 1, std::memory_order_release);
       // Waiting workers are woken a few slots at a time, not for each.
-      if ((i + 1) % kWakeEvery == 0) placed_.notify_all();
+      if ((i + 1) % kWakeEvery == 0 || i + 1 == plan_.pages.size()) placed_.notify_all();
     }
+    remove_earlier_files();
     return std::nullopt;
   }
 
@@ -119,12 +125,23 @@ class PageWriters {
     CheckCapture capture;
     for (;;) {
       const size_t i = next_.fetch_add(1);
-      if (i >= drafted_.size()) return;
-      // Page i takes the slot of page i - window, once that is in place.
+      if (i >= drafted_.size()) {
+        // With every page drafted, this worker helps remove the earlier
+        // files of the last pages once all are in place.
+        for (size_t placed = placed_.load(std::memory_order_acquire); placed < drafted_.size();
+             placed = placed_.load(std::memory_order_acquire))
+          placed_.wait(placed, std::memory_order_acquire);
+        if (!stopped_.load()) remove_earlier_files();
+        return;
+      }
+      // Page i takes the slot of page i - window, once that is in place,
+      // and the earlier file that page replaced, still at the slot's
+      // temporary name, goes first.
       for (size_t placed = placed_.load(std::memory_order_acquire); i >= placed + window_;
            placed = placed_.load(std::memory_order_acquire))
         placed_.wait(placed, std::memory_order_acquire);
       if (stopped_.load()) return;
+      if (i >= window_) remove_earlier(&drafted_[i - window_]);
       Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
@@ -139,6 +156,22 @@ class PageWriters {
       done_[i].store(1, std::memory_order_release);
       done_[i].notify_one();
     }
+  }
+
+  // Removes the earlier file that `page` replaced, if it is kept still.
+  void remove_earlier(Drafted* page) {
+    if (!page->earlier_kept) return;
+    store_->discard(page->draft);
+    page->earlier_kept = false;
+  }
+
+  // With every page in place: the earlier files of the last pages, whose
+  // slots no page took again, go; the workers and the caller take them
+  // one by one.
+  void remove_earlier_files() {
+    const size_t from = drafted_.size() > window_ ? drafted_.size() - window_ : 0;
+    for (size_t j; (j = from + removing_.fetch_add(1)) < drafted_.size();)
+      remove_earlier(&drafted_[j]);
   }
 
   void stop() {
@@ -178,6 +211,8 @@ class PageWriters {
   // Whether another page of the plan has page i's name.
   std::vector<bool> shared_name_;
   std::atomic<size_t> next_{0};
+  // The next of the last pages whose earlier file is to go.
+  std::atomic<size_t> removing_{0};
   // The pages in place; past every page once the workers are to stop.
   std::atomic<size_t> placed_{0};
   std::atomic<bool> stopped_{false};

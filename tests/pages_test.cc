@@ -438,6 +438,54 @@ TEST_F(PagesTest, SideBySideTheProgressClashesAndPagesAreThoseOfOneWorker) {
   }
 }
 
+TEST_F(PagesTest, SideBySideOverAnEarlierRunOnlyTheNewPagesAreLeft) {
+  // The pages of a run before, with "m3.htm" a link to a file outside and
+  // "t7.htm" a second name of another file: each is replaced, the link
+  // and the other file are as they were, and no temporary file or earlier
+  // page stays behind. Then a page fails over them: the pages before it
+  // are new, it and those after it the earlier ones.
+  const RunModel& model = many_pages().model;
+  write(model, nullptr, {}, FailingTheme("", 0), 1);
+  const std::set<std::string> names = files();
+  std::map<std::string, std::string> fresh;
+  for (const std::string& name : names) fresh[name] = page_text(name);
+  e2e::TempDir outside;
+  for (unsigned jobs : kWorkerCounts) {
+    SCOPED_TRACE(jobs);
+    for (const std::string& name : names) e2e::write_tree(dir_.string(), {{name, "earlier\n"}});
+    e2e::write_tree(outside.path(), {{"target", "outside\n"}, {"other", "other\n"}});
+    fs::remove(dir_ / "m3.htm");
+    fs::create_symlink(outside / "target", dir_ / "m3.htm");
+    fs::remove(dir_ / "t7.htm");
+    fs::create_hard_link(outside / "other", dir_ / "t7.htm");
+    write(model, nullptr, {}, FailingTheme("", 0), jobs);
+    EXPECT_EQ(files(), names);
+    for (const std::string& name : names) EXPECT_EQ(page_text(name), fresh[name]) << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "m3.htm")));
+    EXPECT_EQ(e2e::read_file(outside / "target"), "outside\n");
+    EXPECT_EQ(e2e::read_file(outside / "other"), "other\n");
+
+    for (const std::string& name : names) e2e::write_tree(dir_.string(), {{name, "earlier\n"}});
+    std::optional<RunError> failure;
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, xfsz);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, "kivra: writing t150.htm: File too large\n");
+    EXPECT_EQ(files(), names);
+    for (const std::string& name : names) {
+      const bool before = report.find("Writing: " + name + "\n") < report.find("Writing: t150.htm\n");
+      EXPECT_EQ(page_text(name), before ? fresh[name] : "earlier\n") << name;
+    }
+  }
+}
+
 TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
   // The page "t150.htm" fails: its directory takes the name, its write
   // passes the file size limit, or its rendering fails a check. Every page
