@@ -261,15 +261,17 @@ std::optional<RunError> PageStore::place_over(const std::string& name, const Dra
                                               bool* earlier_kept) const {
   *earlier_kept = false;
   const std::string path = dir_ + "/" + name;
-  if (make_parents(dir_, name) &&
+  struct stat st;
+  // Where the name is free or a directory has it, place does what is to
+  // be done; a directory that took the name meanwhile goes back, and place
+  // fails on it.
+  if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
       renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-    struct stat st;
     if (fstatat(AT_FDCWD, draft.temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISDIR(st.st_mode)) {
       *earlier_kept = true;
       return std::nullopt;
     }
-    // A directory takes the name: it goes back, and place fails on it.
     renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
   }
   return place(name, draft);
