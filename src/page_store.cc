@@ -302,10 +302,18 @@ std::optional<RunError> PageStore::store_rendered(const std::string& name,
   Draft d;
   d.slot = kStoreSlot;
   int fd;
+  // A page whose name is free is written under that name at once: if it
+  // fails, it goes again, and the directory is as it was. Only a page over
+  // an earlier file needs a temporary file, to keep the earlier one until
+  // the new one is whole.
+  bool direct = false;
   {
     // A signal between the making of the file and its note would leave it.
     StopSignalsBlocked blocked;
-    fd = make_temp(dir_, kStoreSlot, settings_.mode, false, &d.temp);
+    d.temp = dir_ + "/" + name;
+    fd = create_noted(kStoreSlot, d.temp, settings_.mode, false);
+    direct = fd >= 0;
+    if (!direct) fd = make_temp(dir_, kStoreSlot, settings_.mode, false, &d.temp);
   }
   FileSink sink(fd);
   auto remove_temp = [&] {
@@ -331,6 +339,10 @@ std::optional<RunError> PageStore::store_rendered(const std::string& name,
   if (error != 0) {
     discard(d);
     return RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
+  }
+  if (direct) {
+    free_slot(d.slot);
+    return std::nullopt;
   }
   return place(name, d);
 }

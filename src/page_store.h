@@ -1,8 +1,10 @@
 // page_store: writing pages into the output directory. A page goes to a new
 // temporary file there, which then replaces the page's name: a link of that
 // name is replaced, not followed, and a page that fails leaves the earlier
-// one as it was. Pages may be written side by side (draft) and put in
-// place one after the other (place).
+// one as it was. A page whose name no file has yet goes straight to that
+// name (store) or to it at once when written (place_new), and is removed
+// again where it fails or the run stops before it. Pages may be written
+// side by side (draft) and put in place one after the other (place).
 #pragma once
 
 #include <csignal>
@@ -49,8 +51,9 @@ class PageStore {
   /// warnings, "Writing: FILE", and the warning when it replaces an
   /// earlier page.
   void announce(const SitePlan& plan, size_t index);
-  /// Stores `text` as the file `name`. A page that can't be created fails
-  /// the check "stream"; a failed write reports "kivra: writing NAME: reason".
+  /// Stores `text` as the file `name`, under that name from the start
+  /// where it is free. A page that can't be created fails the check
+  /// "stream"; a failed write reports "kivra: writing NAME: reason".
   /// For the thread that takes the stop signals: it blocks them while it
   /// makes the temporary file.
   std::optional<RunError> store(const std::string& name, std::string_view text);

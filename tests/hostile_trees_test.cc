@@ -305,22 +305,32 @@ TEST(HostileTrees, FullDiskStopsAtThePageOneJobStopsAtAndLeavesNoTemporaryFile) 
   }
 }
 
-TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
-  // One page of many megabytes, so that the run spends a while writing it;
-  // the test waits until the page's temporary file is there, then stops
-  // the run. The earlier page of that name stays as it was.
+TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFileAndNoPageCutShort) {
+  // Pages of many megabytes, so that the run spends a while writing them:
+  // the tag page "function.htm", new, and "big.htm", over an earlier page.
+  // The test waits until a temporary file is there, or until the new page
+  // shows, then stops the run. No temporary file is left, the earlier page
+  // is as it was or whole, and the new page is whole or not there at all.
   e2e::TempDir dir;
   std::string header;
   for (int i = 0; i < 400; ++i)
     header += "/** !Doc " + std::to_string(i) + " " + std::string(100000, 'x') + " */\nint f" +
               std::to_string(i) + "(void);\n";
-  e2e::write_tree(dir.path(), {{"tree/big.h", header}, {"out/big.htm", "earlier page\n"}});
+  e2e::write_tree(dir.path(), {{"tree/big.h", header}});
   const std::string out = dir / "out";
   // With one job the calling thread writes the page itself; with more, a
   // worker does, and the calling thread takes the signal.
-  const std::pair<const char*, int> runs[] = {{"1", SIGTERM}, {"1", SIGINT}, {"4", SIGTERM}, {"4", SIGINT}};
-  for (const auto& [jobs, sig] : runs) {
-    SCOPED_TRACE(std::to_string(sig) + " with -j " + jobs);
+  struct Run {
+    const char* jobs;
+    int sig;
+    const char* shows;  // the name whose showing starts the stop
+  } runs[] = {{"1", SIGTERM, ".kivra-"},     {"1", SIGINT, ".kivra-"},
+              {"4", SIGTERM, ".kivra-"},     {"4", SIGINT, ".kivra-"},
+              {"1", SIGTERM, "function.htm"}, {"4", SIGINT, "function.htm"}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::to_string(run.sig) + " with -j " + run.jobs + " once " + run.shows + " shows");
+    fs::remove_all(out);
+    e2e::write_tree(dir.path(), {{"out/big.htm", "earlier page\n"}});
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -329,16 +339,16 @@ TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
       if (chdir((dir / "tree").c_str()) != 0) _exit(126);
-      execl(KIVRA_BIN, KIVRA_BIN, "-q", "-j", jobs, "-o", out.c_str(), ".", nullptr);
+      execl(KIVRA_BIN, KIVRA_BIN, "-q", "-j", run.jobs, "-o", out.c_str(), ".", nullptr);
       _exit(127);
     }
     bool caught = false;
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!caught && std::chrono::steady_clock::now() < give_up) {
       for (const std::string& name : names_in(out)) {
-        if (name.starts_with(".kivra-")) {
+        if (name.starts_with(run.shows)) {
           caught = true;
-          kill(pid, sig);
+          kill(pid, run.sig);
           break;
         }
       }
@@ -346,11 +356,14 @@ TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFile) {
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(caught) << "the run ended before a temporary file showed";
-    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == sig);
+    ASSERT_TRUE(caught) << "the run ended before " << run.shows << " showed";
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == run.sig);
     for (const std::string& name : names_in(out)) EXPECT_FALSE(name.starts_with(".kivra-")) << name;
     const std::string big = e2e::read_file(dir / "out/big.htm");
     EXPECT_TRUE(big == "earlier page\n" || big.ends_with("</body></html>\n"));
+    if (fs::exists(dir / "out/function.htm")) {
+      EXPECT_TRUE(e2e::read_file(dir / "out/function.htm").ends_with("</body></html>\n"));
+    }
   }
 }
 
