@@ -51,8 +51,14 @@ extern "C" void remove_pending_temps(int sig) {
     }
     if (state == kExists) unlink(slot.path);
   }
-  for (PendingDir& dir : pending_dirs)
-    if (dir.state.load() == kExists) rmdir(dir.path);
+  for (PendingDir& dir : pending_dirs) {
+    // As for files: a directory being made on another thread exists once
+    // its mkdir ends.
+    int state;
+    while ((state = dir.state.load()) == kCreating) {
+    }
+    if (state == kExists) rmdir(dir.path);
+  }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -192,8 +198,14 @@ std::string PageStore::open_workspace(size_t index) const {
   KV_CHECK("kivra", index < kDraftSlots);
   std::string path = dir_ + "/.kivra-" + std::to_string(getpid()) + "-w" + std::to_string(index);
   PendingDir& noted = pending_dirs[index];
-  if (path.size() >= sizeof noted.path || mkdir(path.c_str(), 0700) != 0) return "";
+  if (path.size() >= sizeof noted.path) return "";
+  // Noted as being made before it is, for a handler on another thread.
   std::memcpy(noted.path, path.c_str(), path.size() + 1);
+  noted.state.store(kCreating);
+  if (stopping.load() || mkdir(path.c_str(), 0700) != 0) {
+    noted.state.store(kFree);
+    return "";
+  }
   noted.state.store(kExists);
   return path;
 }
@@ -225,10 +237,23 @@ class FileSink final : public PageSink {
 
 std::optional<RunError> PageStore::draft(const std::string& name,
                                          const std::function<void(PageSink*)>& render,
-                                         size_t slot, const std::string& workspace,
+                                         size_t slot, bool may_take_name, Workspace* workspace,
                                          Draft* draft) const {
   KV_CHECK("kivra", slot < kStoreSlot);
-  int fd = make_temp(workspace.empty() ? dir_ : workspace, slot, settings_.mode, true, &draft->temp);
+  int fd = -1;
+  if (may_take_name && name.find('/') == std::string::npos) {
+    draft->temp = dir_ + "/" + name;
+    fd = create_noted(slot, draft->temp, settings_.mode, true);
+    draft->direct = fd >= 0;
+  }
+  if (fd < 0) {
+    if (!workspace->tried) {
+      workspace->tried = true;
+      workspace->path = open_workspace(workspace->index);
+    }
+    fd = make_temp(workspace->path.empty() ? dir_ : workspace->path, slot, settings_.mode, true,
+                   &draft->temp);
+  }
   if (fd >= 0) draft->slot = slot;
   FileSink sink(fd);
   try {
@@ -243,7 +268,11 @@ std::optional<RunError> PageStore::draft(const std::string& name,
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
   int error = sink.error();
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return std::nullopt;
+  if (error == 0) {
+    // Whole under its own name: a signal now leaves it.
+    if (draft->direct) free_slot(slot);
+    return std::nullopt;
+  }
   discard(*draft);
   return RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
 }

@@ -37,10 +37,21 @@ struct StoreSettings {
 /// the signal handler of PendingPageCleanup empties.
 inline constexpr size_t kDraftSlots = 1024;
 
-/// A page written to its temporary file and not yet in place.
+/// A page written to its temporary file and not yet in place, or written
+/// under its own name (`direct`), which `temp` is then.
 struct Draft {
   std::string temp;
   size_t slot = 0;
+  bool direct = false;
+};
+
+/// The directory of temporary files of one thread that drafts pages, made
+/// when the thread first needs it (see PageStore::open_workspace).
+struct Workspace {
+  size_t index = 0;
+  /// Empty for the output directory: not made, or not to be made.
+  std::string path;
+  bool tried = false;
 };
 
 class PageStore {
@@ -71,11 +82,14 @@ class PageStore {
   /// temporary file is left. The page fails as if it had been rendered whole
   /// first: what `render` throws comes before a file that can't be made or
   /// written, which still lets it render to its end.
-  /// `workspace` is the directory the temporary file goes into: one of
-  /// open_workspace, or empty for the output directory.
+  /// With `may_take_name` (no other page of the run has the name), a page
+  /// whose name is free is written under it at once, a direct draft, which
+  /// is in place when written and which withdraw removes. A temporary file
+  /// goes into `workspace`, which is made when first needed, or into the
+  /// output directory when it can't be.
   std::optional<RunError> draft(const std::string& name,
                                 const std::function<void(PageSink*)>& render, size_t slot,
-                                const std::string& workspace, Draft* draft) const;
+                                bool may_take_name, Workspace* workspace, Draft* draft) const;
   /// The second half: `draft` becomes the file `name`; its slot is free
   /// again. The thread that takes the stop signals calls it.
   std::optional<RunError> place(const std::string& name, const Draft& draft) const;
@@ -95,14 +109,15 @@ class PageStore {
   /// is there or the file system can't tell; place then puts it in place.
   /// Safe on any thread.
   bool place_new(const std::string& name, const Draft& draft) const;
-  /// Removes the page that place_new made, when the run stops before it.
+  /// Removes the page that place_new or a direct draft made, when the run
+  /// stops before it.
   void withdraw(const std::string& name) const;
 
   /// Makes directory `index` (below kDraftSlots) of temporary files, in
   /// the output directory, for one thread that drafts pages: threads that
   /// each create files in a directory of their own don't wait for each
-  /// other. Its path, or empty when it can't be made. For the thread that
-  /// takes the stop signals, with them blocked.
+  /// other. Its path, or empty when it can't be made. Safe on any thread
+  /// that has the stop signals blocked.
   std::string open_workspace(size_t index) const;
   /// Removes the directory `index` at `path`, which is empty again.
   void close_workspace(size_t index, const std::string& path) const;

@@ -69,9 +69,11 @@ class PageWriters {
     // The workers never take the stop signals: the handler runs on this
     // thread, and waits for a file that a worker is creating.
     StopSignalsBlocked blocked;
-    for (size_t i = 0; i < threads; ++i) workspaces_.push_back(store_->open_workspace(i));
-    for (size_t i = 0; i < threads; ++i)
-      workers_.emplace_back([this, i] { work(workspaces_[i]); });
+    workspaces_.resize(threads);
+    for (size_t i = 0; i < threads; ++i) {
+      workspaces_[i].index = i;
+      workers_.emplace_back([this, i] { work(&workspaces_[i]); });
+    }
   }
 
   ~PageWriters() { finish(); }
@@ -120,7 +122,7 @@ class PageWriters {
  private:
   static constexpr size_t kWakeEvery = 16;
 
-  void work(const std::string& workspace) {
+  void work(Workspace* workspace) {
     // A failed check is reported by the caller, when it reaches the page.
     CheckCapture capture;
     for (;;) {
@@ -147,9 +149,10 @@ class PageWriters {
         const PlannedPage& planned = plan_.pages[i];
         page.failure = store_->draft(
             planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
-            i % window_, workspace, &page.draft);
+            i % window_, !shared_name_[i], workspace, &page.draft);
         page.written = !page.failure;
-        page.placed = page.written && !shared_name_[i] && store_->place_new(planned.file, page.draft);
+        page.placed = page.written && (page.draft.direct ||
+                                       (!shared_name_[i] && store_->place_new(planned.file, page.draft)));
       } catch (...) {
         page.thrown = std::current_exception();
       }
@@ -186,7 +189,7 @@ class PageWriters {
   // Stops the workers and removes their directories, empty by then.
   void finish() {
     stop();
-    for (size_t i = 0; i < workspaces_.size(); ++i) store_->close_workspace(i, workspaces_[i]);
+    for (const Workspace& w : workspaces_) store_->close_workspace(w.index, w.path);
     workspaces_.clear();
   }
 
@@ -216,9 +219,9 @@ class PageWriters {
   // The pages in place; past every page once the workers are to stop.
   std::atomic<size_t> placed_{0};
   std::atomic<bool> stopped_{false};
-  // The directory of each worker's temporary files; empty for the output
-  // directory itself.
-  std::vector<std::string> workspaces_;
+  // The directory of each worker's temporary files, which the worker makes
+  // and the caller removes once the workers are gone.
+  std::vector<Workspace> workspaces_;
   std::vector<std::thread> workers_;
 };
 
