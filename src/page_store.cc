@@ -306,15 +306,6 @@ std::optional<RunError> PageStore::place_over(const std::string& name, const Dra
   return place(name, draft);
 }
 
-bool PageStore::place_new(const std::string& name, const Draft& draft) const {
-  if (name.find('/') != std::string::npos) return false;
-  if (renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, (dir_ + "/" + name).c_str(),
-                RENAME_NOREPLACE) != 0)
-    return false;
-  free_slot(draft.slot);
-  return true;
-}
-
 void PageStore::withdraw(const std::string& name) const { unlink((dir_ + "/" + name).c_str()); }
 
 void PageStore::discard(const Draft& draft) const {

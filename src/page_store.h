@@ -2,8 +2,8 @@
 // temporary file there, which then replaces the page's name: a link of that
 // name is replaced, not followed, and a page that fails leaves the earlier
 // one as it was. A page whose name no file has yet goes straight to that
-// name (store) or to it at once when written (place_new), and is removed
-// again where it fails or the run stops before it. Pages may be written
+// name (store, or a direct draft), and is removed again where it fails or
+// the run stops before it. Pages may be written
 // side by side (draft) and put in place one after the other (place).
 #pragma once
 
@@ -102,15 +102,7 @@ class PageStore {
                                      bool* earlier_kept) const;
   /// Removes the temporary file of a draft that is not to be placed.
   void discard(const Draft& draft) const;
-  /// Place for a page that no other page of the run shares a name with:
-  /// `draft` becomes the file `name` only where no file of that name
-  /// exists, in one step, which withdraw undoes; its slot is free again.
-  /// False, with the draft as it was, where a file (or link) of that name
-  /// is there or the file system can't tell; place then puts it in place.
-  /// Safe on any thread.
-  bool place_new(const std::string& name, const Draft& draft) const;
-  /// Removes the page that place_new or a direct draft made, when the run
-  /// stops before it.
+  /// Removes the page of a direct draft, when the run stops before it.
   void withdraw(const std::string& name) const;
 
   /// Makes directory `index` (below kDraftSlots) of temporary files, in

@@ -35,7 +35,8 @@ std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
 struct Drafted {
   Draft draft;
   bool written = false;
-  // In place already: its name was free, and no other page has it.
+  // In place already: written under its name, which was free and is no
+  // other page's.
   bool placed = false;
   // In place, and the earlier file of its name is at the draft's
   // temporary name, to be removed (see PageStore::place_over).
@@ -151,8 +152,7 @@ class PageWriters {
             planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
             i % window_, !shared_name_[i], workspace, &page.draft);
         page.written = !page.failure;
-        page.placed = page.written && (page.draft.direct ||
-                                       (!shared_name_[i] && store_->place_new(planned.file, page.draft)));
+        page.placed = page.written && page.draft.direct;
       } catch (...) {
         page.thrown = std::current_exception();
       }
