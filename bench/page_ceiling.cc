@@ -2,14 +2,13 @@
 // directory, with no rendering at all: the most that writing pages side by
 // side can gain here.
 //
-// Each page is written the way kivra's page store writes one: created with
-// O_CREAT|O_EXCL and its mode in a worker's own temporary directory,
-// written, closed, and renamed into the output directory. With one thread
-// a thread does it all; with N threads, N threads create and write and
-// rename the pages, in no order (kivra renames in plan order from one
-// thread, which can only be slower). The directory operations of one
-// directory are serialized by the kernel, so the speedup is bounded by
-// their share of the work.
+// Each page is written the way kivra's page store writes a page whose name
+// is free, as in an empty output directory: created under its name with
+// O_CREAT|O_EXCL and its mode, written, closed. With one thread a thread
+// does it all; with N threads, N threads create and write the pages, in no
+// order (kivra puts them in plan order, which can only be slower). The
+// directory operations of one directory are serialized by the kernel, so
+// the speedup is bounded by their share of the work.
 //
 // usage: page_ceiling DIR PAGES BYTES THREADS
 //   DIR      a directory to create (it must not exist) and remove after
@@ -44,19 +43,14 @@ double write_pages(const std::string& out, size_t pages, const std::string& page
   auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      const std::string work = out + "/.work" + std::to_string(t);
-      if (mkdir(work.c_str(), 0700) != 0) fail(work);
+    workers.emplace_back([&] {
       for (size_t i; (i = next.fetch_add(1)) < pages;) {
-        const std::string temp = work + "/.page" + std::to_string(i);
         const std::string name = out + "/t" + std::to_string(i) + ".htm";
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) fail(temp);
-        if (write(fd, page.data(), page.size()) != ssize_t(page.size())) fail(temp);
-        if (close(fd) != 0) fail(temp);
-        if (rename(temp.c_str(), name.c_str()) != 0) fail(name);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) fail(name);
+        if (write(fd, page.data(), page.size()) != ssize_t(page.size())) fail(name);
+        if (close(fd) != 0) fail(name);
       }
-      rmdir(work.c_str());
     });
   for (std::thread& w : workers) w.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
