@@ -1,8 +1,11 @@
-// site: the page sequence. Workers render pages and write each to a
-// temporary file, up to a window ahead of the calling thread, which
-// announces each page and renames it into place in the order of the plan:
-// the progress lines, the warnings and the pages are those of one thread
-// doing it all in order.
+// site: the page sequence. Workers render pages up to a window ahead of
+// the calling thread, which announces each page and puts it in place in
+// the order of the plan: the progress lines, the warnings and the pages
+// are those of one thread doing it all in order. A page over an earlier
+// file goes to a temporary file and is put in place by the calling thread;
+// a page whose name is free, and no other page's, is written under its
+// name at once by its worker, and removed again if the run stops before
+// its turn.
 #include "site.h"
 
 #include <algorithm>
