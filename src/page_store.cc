@@ -286,23 +286,29 @@ std::optional<RunError> PageStore::place(const std::string& name, const Draft& d
   return std::nullopt;
 }
 
-std::optional<RunError> PageStore::place_over(const std::string& name, const Draft& draft,
-                                              bool* earlier_kept) const {
-  *earlier_kept = false;
+bool PageStore::exchange(const std::string& name, const Draft& draft) const {
   const std::string path = dir_ + "/" + name;
   struct stat st;
-  // Where the name is free or a directory has it, place does what is to
-  // be done; a directory that took the name meanwhile goes back, and place
-  // fails on it.
-  if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-      renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-    if (fstatat(AT_FDCWD, draft.temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISDIR(st.st_mode)) {
-      *earlier_kept = true;
-      return std::nullopt;
-    }
-    renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
-  }
+  // A free name, or a directory's, is left to place; a directory that took
+  // the name meanwhile goes back.
+  if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
+      renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+    return false;
+  if (fstatat(AT_FDCWD, draft.temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+    return true;
+  renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+  return false;
+}
+
+void PageStore::exchange_back(const std::string& name, const Draft& draft) const {
+  renameat2(AT_FDCWD, draft.temp.c_str(), AT_FDCWD, (dir_ + "/" + name).c_str(), RENAME_EXCHANGE);
+  discard(draft);
+}
+
+std::optional<RunError> PageStore::place_over(const std::string& name, const Draft& draft,
+                                              bool* earlier_kept) const {
+  *earlier_kept = exchange(name, draft);
+  if (*earlier_kept) return std::nullopt;
   return place(name, draft);
 }
 

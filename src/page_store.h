@@ -93,11 +93,18 @@ class PageStore {
   /// The second half: `draft` becomes the file `name`; its slot is free
   /// again. The thread that takes the stop signals calls it.
   std::optional<RunError> place(const std::string& name, const Draft& draft) const;
-  /// As place, but an earlier file of the name (not a directory) is not
-  /// removed in the same step, which takes long on some file systems: it
-  /// changes places with the draft, and is left at the draft's temporary
-  /// name, in the draft's slot, for discard to remove; `earlier_kept` tells
-  /// whether it was.
+  /// Where a file (not a directory) has the name `name`, the draft and
+  /// it change places in one step: the earlier file is left at the draft's
+  /// temporary name, in the draft's slot, for discard to remove, or for
+  /// exchange_back to put back; its removal, which takes long on some file
+  /// systems, need not be on the way. False, with nothing done, where the
+  /// name is free or a directory's. Safe on any thread.
+  bool exchange(const std::string& name, const Draft& draft) const;
+  /// Undoes exchange: the earlier file has its name again, and the page is
+  /// removed.
+  void exchange_back(const std::string& name, const Draft& draft) const;
+  /// As place, but through exchange where it can; `earlier_kept` tells
+  /// whether it did.
   std::optional<RunError> place_over(const std::string& name, const Draft& draft,
                                      bool* earlier_kept) const;
   /// Removes the temporary file of a draft that is not to be placed.

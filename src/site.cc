@@ -1,11 +1,11 @@
 // site: the page sequence. Workers render pages up to a window ahead of
 // the calling thread, which announces each page and puts it in place in
 // the order of the plan: the progress lines, the warnings and the pages
-// are those of one thread doing it all in order. A page over an earlier
-// file goes to a temporary file and is put in place by the calling thread;
-// a page whose name is free, and no other page's, is written under its
-// name at once by its worker, and removed again if the run stops before
-// its turn.
+// are those of one thread doing it all in order. A page whose name is no
+// other page's is put in place by its worker as soon as it is written
+// (under its name from the start where the name is free), and taken back
+// if the run stops before its turn; one of a shared name goes to a
+// temporary file that the calling thread puts in place.
 #include "site.h"
 
 #include <algorithm>
@@ -38,8 +38,9 @@ std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
 struct Drafted {
   Draft draft;
   bool written = false;
-  // In place already: written under its name, which was free and is no
-  // other page's.
+  // In place already, by its worker: written under its name, which was
+  // free, or changed places with the earlier file (earlier_kept); the
+  // name is no other page's.
   bool placed = false;
   // In place, and the earlier file of its name is at the draft's
   // temporary name, to be removed (see PageStore::place_over).
@@ -60,9 +61,9 @@ class PageWriters {
         done_(plan.pages.size()),
         shared_name_(plan.pages.size()) {
     // A page whose name another page has waits for its turn; the others
-    // may go in place as soon as they are written, where their name is
-    // free: if the run stops before them, they are removed again, and the
-    // output directory is as it was.
+    // go in place as soon as they are written: if the run stops before
+    // them, they are removed again, and the earlier files they replaced
+    // are put back, so the output directory is as it was.
     for (size_t i = 0; i < plan.pages.size(); ++i)
       if (size_t earlier = plan.pages[i].replaces; earlier != kNoPage)
         shared_name_[i] = shared_name_[earlier] = true;
@@ -103,11 +104,14 @@ class PageWriters {
         stop();
         for (size_t j = 0; j < i; ++j) remove_earlier(&drafted_[j]);
         for (size_t j = i + 1; j < drafted_.size(); ++j) {
-          if (!done_[j].load() || !drafted_[j].written) continue;
-          if (drafted_[j].placed)
+          Drafted& ahead = drafted_[j];
+          if (!done_[j].load() || !ahead.written) continue;
+          if (ahead.earlier_kept)
+            store_->exchange_back(plan_.pages[j].file, ahead.draft);
+          else if (ahead.placed)
             store_->withdraw(plan_.pages[j].file);
           else
-            store_->discard(drafted_[j].draft);
+            store_->discard(ahead.draft);
         }
         // A failed check ends the program at once.
         finish();
@@ -155,7 +159,10 @@ class PageWriters {
             planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
             i % window_, !shared_name_[i], workspace, &page.draft);
         page.written = !page.failure;
-        page.placed = page.written && page.draft.direct;
+        if (page.written && !shared_name_[i]) {
+          page.earlier_kept = !page.draft.direct && store_->exchange(planned.file, page.draft);
+          page.placed = page.draft.direct || page.earlier_kept;
+        }
       } catch (...) {
         page.thrown = std::current_exception();
       }
