@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -55,9 +56,16 @@ std::string_view trim_word_end(std::string_view word) {
 
 // Each line of the comment's text, its index its offset from the opener's
 // line; no line ends, the common indentation of the lines after the first
-// removed.
-std::vector<std::string> strip_markers(std::string_view comment) {
-  std::vector<std::string> lines;
+// removed, no blanks at the end. Leading tabs become spaces, so that
+// indentation compares by columns. A line views the comment itself where
+// its indentation is all spaces, else a copy in `buffer`.
+void strip_markers(std::string_view comment, std::vector<std::string_view>* lines, std::string* buffer) {
+  struct Raw {
+    size_t indent;          // in columns, 0 for a blank line
+    std::string_view text;  // past the indentation
+    bool tabs;              // whether the indentation holds a tab
+  };
+  std::vector<Raw> raw;
   bool block = comment.substr(0, 2) == "/*";
   if (block) {
     comment.remove_prefix(3);
@@ -77,32 +85,53 @@ std::vector<std::string> strip_markers(std::string_view comment) {
       line.remove_prefix(i);
       if (line.substr(0, 3) == "///" || line.substr(0, 3) == "//!") line.remove_prefix(3);
       if (!line.empty() && line[0] == '<') line.remove_prefix(1);
-    } else if (!lines.empty() && i < line.size() && line[i] == '*') {
+    } else if (!raw.empty() && i < line.size() && line[i] == '*') {
       line.remove_prefix(i + 1);
-    } else if (lines.empty()) {
+    } else if (raw.empty()) {
       line.remove_prefix(i);
     }
-    // Leading tabs to spaces, so that indentation compares by columns.
-    std::string out;
     size_t k = 0, col = 0;
-    for (; k < line.size() && is_blank(line[k]); ++k) col = line[k] == '\t' ? (col / 4 + 1) * 4 : col + 1;
-    out.assign(col, ' ');
-    out.append(line.substr(k));
-    while (!out.empty() && (is_blank(out.back()) || out.back() == '\r')) out.pop_back();
-    lines.push_back(std::move(out));
+    bool tabs = false;
+    for (; k < line.size() && is_blank(line[k]); ++k) {
+      tabs |= line[k] == '\t';
+      col = line[k] == '\t' ? (col / 4 + 1) * 4 : col + 1;
+    }
+    std::string_view text = line.substr(k);
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty())
+      raw.push_back({0, text, false});
+    else
+      raw.push_back({col, text, tabs});
     start = end + 1;
   }
   size_t common = std::string::npos;
-  for (size_t n = block ? 1 : 0; n < lines.size(); ++n) {
-    if (lines[n].empty()) continue;
-    common = std::min(common, lines[n].find_first_not_of(' '));
+  for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
+    if (!raw[n].text.empty()) common = std::min(common, raw[n].indent);
+  if (common != std::string::npos)
+    for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
+      if (!raw[n].text.empty()) raw[n].indent -= common;
+  if (!raw.empty()) raw[0].indent = 0;
+
+  // The copies go to `buffer` sized for them first, so that no view of it
+  // moves.
+  size_t copied = 0;
+  for (const Raw& r : raw)
+    if (r.tabs && r.indent > 0) copied += r.indent + r.text.size();
+  buffer->clear();
+  buffer->reserve(copied);
+  lines->clear();
+  lines->reserve(raw.size());
+  for (const Raw& r : raw) {
+    if (!(r.tabs && r.indent > 0)) {
+      // All spaces before the text: the view opens `indent` bytes early.
+      lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
+      continue;
+    }
+    size_t at = buffer->size();
+    buffer->append(r.indent, ' ');
+    buffer->append(r.text);
+    lines->emplace_back(buffer->data() + at, buffer->size() - at);
   }
-  if (common != std::string::npos && common > 0) {
-    for (size_t n = block ? 1 : 0; n < lines.size(); ++n)
-      if (!lines[n].empty()) lines[n].erase(0, std::min(common, lines[n].size()));
-  }
-  if (!lines.empty() && !lines[0].empty()) lines[0].erase(0, lines[0].find_first_not_of(' '));
-  return lines;
 }
 
 // ---- the commands ----
@@ -274,9 +303,11 @@ std::string_view command_name(std::string_view text, size_t at) {
 
 // ---- the first pass: targets ----
 
+// Markdown lines, or the code's lines: a run of the first pass's lines.
 struct Piece {
   bool code = false;
-  std::vector<std::string> lines;  // Markdown lines, or the code's lines
+  size_t first = 0;
+  size_t end = 0;
 };
 
 struct Target {
@@ -287,25 +318,34 @@ struct Target {
   std::string direction;
   unsigned line = 0;
   std::vector<Piece> pieces;
-
-  void add_line(std::string line) {
-    if (pieces.empty() || pieces.back().code) pieces.push_back({});
-    pieces.back().lines.push_back(std::move(line));
-  }
 };
 
 class FirstPass {
  public:
-  FirstPass(const SourcePos& pos, DoxygenComment* out) : pos_(pos), out_(out) {
+  FirstPass(const std::string& file, unsigned line, DoxygenComment* out)
+      : file_(file), line_(line), out_(out) {
     targets_.push_back({});
   }
 
-  void read(const std::vector<std::string>& lines) {
+  // Reads `lines`, views that outlive the pass.
+  void read(const std::vector<std::string_view>& lines) {
+    size_t bytes = 0;
+    for (std::string_view l : lines) bytes += l.size();
+    text_.reserve(bytes);
+    spans_.reserve(lines.size());
     for (size_t n = 0; n < lines.size() && !internal_; ++n) {
       offset_ = static_cast<unsigned>(n);
       read_line(lines[n]);
     }
     if (code_ != nullptr || indented_code_) close_code();
+  }
+
+  // The lines of the pieces, once the pass is over.
+  std::vector<std::string_view> lines() const {
+    std::vector<std::string_view> out;
+    out.reserve(spans_.size());
+    for (auto [at, size] : spans_) out.emplace_back(text_.data() + at, size);
+    return out;
   }
 
   std::vector<Target> targets_;
@@ -315,36 +355,52 @@ class FirstPass {
 
   void start(Target t) {
     flush();
-    t.line = pos_.line + offset_;
+    t.line = line_ + offset_;
     targets_.push_back(std::move(t));
   }
 
+  // Adds a line to the current target: its pieces' lines are the last ones
+  // of the pass, so that a text piece goes on at the end.
+  void add_line(std::string_view line) {
+    std::vector<Piece>& pieces = current().pieces;
+    if (pieces.empty() || pieces.back().code) pieces.push_back({false, spans_.size(), spans_.size()});
+    spans_.push_back({text_.size(), line.size()});
+    text_.append(line);
+    pieces.back().end = spans_.size();
+  }
+
   void flush() {
-    if (!pending_.empty() || pending_used_) current().add_line(pending_);
+    if (!pending_.empty() || pending_used_) add_line(pending_);
     pending_.clear();
     pending_used_ = false;
   }
 
   void warn(std::string_view name, char opener) {
-    out_->warnings.push_back({{pos_.file, pos_.line + offset_},
+    out_->warnings.push_back({{file_, line_ + offset_},
                               "unknown-command",
                               "unknown command " + std::string(1, opener) + std::string(name)});
   }
 
   void close_code() {
-    Piece piece;
-    piece.code = true;
     size_t common = std::string::npos;
-    for (const std::string& l : code_lines_)
+    for (std::string_view l : code_lines_)
       if (!trim(l).empty()) common = std::min(common, l.find_first_not_of(' '));
-    for (std::string& l : code_lines_) {
-      if (common != std::string::npos) l.erase(0, std::min(common, l.size()));
-      while (!l.empty() && is_blank(l.back())) l.pop_back();
+    // Blank lines at the end are dropped.
+    size_t kept = code_lines_.size();
+    while (kept > 0 && trim(code_lines_[kept - 1]).empty()) --kept;
+    if (!skipping_) {
+      std::vector<Piece>& pieces = current().pieces;
+      pieces.push_back({true, spans_.size(), spans_.size()});
+      for (size_t n = 0; n < kept; ++n) {
+        std::string_view l = code_lines_[n];
+        if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
+        while (!l.empty() && is_blank(l.back())) l.remove_suffix(1);
+        spans_.push_back({text_.size(), l.size()});
+        text_.append(l);
+      }
+      pieces.back().end = spans_.size();
     }
-    while (!code_lines_.empty() && trim(code_lines_.back()).empty()) code_lines_.pop_back();
-    piece.lines = std::move(code_lines_);
     code_lines_.clear();
-    if (!skipping_) current().pieces.push_back(std::move(piece));
     code_ = nullptr;
   }
 
@@ -410,8 +466,8 @@ class FirstPass {
     }
     std::string_view t = trim(line);
     if (fence_.empty() && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~")) {
-      fence_ = std::string(t.substr(0, t.find_first_not_of(t[0])));
-      pending_ = std::string(line);
+      fence_.assign(t.substr(0, t.find_first_not_of(t[0])));
+      pending_.assign(line);
       pending_used_ = true;
       flush();
       return;
@@ -419,7 +475,7 @@ class FirstPass {
     if (!fence_.empty()) {
       if (t.substr(0, fence_.size()) == fence_ && t.find_first_not_of(fence_[0]) == std::string_view::npos)
         fence_.clear();
-      pending_ = std::string(line);
+      pending_.assign(line);
       pending_used_ = true;
       flush();
       return;
@@ -675,7 +731,8 @@ class FirstPass {
     return std::string(take_word(&rest));
   }
 
-  SourcePos pos_;
+  const std::string& file_;
+  unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
   std::string pending_;
@@ -686,8 +743,11 @@ class FirstPass {
   bool indented_code_ = false;
   bool after_blank_ = false;   // the last line read was blank
   bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
-  std::vector<std::string> code_lines_;
+  std::vector<std::string_view> code_lines_;  // views of the lines read
   std::string fence_;
+  // The pieces' lines, each a span of `text_`.
+  std::string text_;
+  std::vector<std::pair<size_t, size_t>> spans_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -750,32 +810,34 @@ size_t inline_command(std::string_view text, size_t at, DocSpans* out) {
   return used;
 }
 
-const InlineCommand kInlineCommands = inline_command;
-
-DocText render(const Target& t) {
-  DocText text;
-  for (const Piece& p : t.pieces) {
-    if (p.code) {
-      std::string code;
-      for (const std::string& l : p.lines) {
-        code += l;
-        code += '\n';
-      }
-      text.push_back({DocBlock::Kind::kCode, {}, {}, code});
-    } else {
-      DocText blocks = markdown_blocks(p.lines, kInlineCommands);
-      text.insert(text.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
-    }
-  }
-  return text;
-}
-
 void append_text_blocks(DocText* to, DocText&& from) {
   if (to->empty()) {
     *to = std::move(from);
     return;
   }
   to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// The text of target `t`, whose pieces' lines are `lines`.
+DocText render(const Target& t, const std::vector<std::string_view>& lines) {
+  DocText text;
+  for (const Piece& p : t.pieces) {
+    std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
+    if (p.code) {
+      size_t size = 0;
+      for (std::string_view l : piece) size += l.size() + 1;
+      std::string code;
+      code.reserve(size);
+      for (std::string_view l : piece) {
+        code += l;
+        code += '\n';
+      }
+      text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
+    } else {
+      append_text_blocks(&text, markdown_blocks(piece, inline_command));
+    }
+  }
+  return text;
 }
 
 // Where the first sentence of `spans` ends: the span and the byte past its
@@ -837,12 +899,14 @@ void link_names(DocText* text) {
   }
 }
 
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line);
+
 // The field of a member, enumerator or parameter, with the texts of its
 // comments.
 DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings) {
-  DocField f{m.name, "", {}, m.line};
-  for (const std::string& c : m.comments) {
-    DoxygenComment mc = doxygen_parse(c, {file, m.line});
+  DocField f{std::string(m.name), "", {}, m.line};
+  for (std::string_view c : m.comments) {
+    DoxygenComment mc = parse(c, file, m.line);
     if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
     append_text_blocks(&f.text, std::move(mc.description));
     warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
@@ -875,19 +939,31 @@ bool doxygen_claims(std::string_view comment) {
 }
 
 DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
+  return parse(comment, pos.file, pos.line);
+}
+
+namespace {
+
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line) {
   DoxygenComment out;
-  FirstPass pass(pos, &out);
-  pass.read(strip_markers(comment));
+  FirstPass pass(file, line, &out);
+  {
+    std::vector<std::string_view> stripped;
+    std::string copies;
+    strip_markers(comment, &stripped, &copies);
+    pass.read(stripped);
+  }
+  const std::vector<std::string_view> lines = pass.lines();
 
   bool brief_given = false;
   for (const Target& t : pass.targets_) {
     switch (t.kind) {
       case Target::Kind::kDescription:
-        append_text_blocks(&out.description, render(t));
+        append_text_blocks(&out.description, render(t, lines));
         break;
       case Target::Kind::kBrief: {
         brief_given = true;
-        for (const DocBlock& b : render(t)) {
+        for (const DocBlock& b : render(t, lines)) {
           if (!out.summary.empty()) append_text(&out.summary, " ");
           if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
           for (const DocSpans& item : b.items) append_spans(&out.summary, item);
@@ -895,13 +971,13 @@ DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
         break;
       }
       case Target::Kind::kParam:
-        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t), t.line});
+        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t, lines), t.line});
         break;
       case Target::Kind::kRetval:
-        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t), t.line});
+        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t, lines), t.line});
         break;
       case Target::Kind::kSection: {
-        DocText text = render(t);
+        DocText text = render(t, lines);
         if (t.title == "See also") link_names(&text);
         auto it = std::find_if(out.sections.begin(), out.sections.end(),
                                [&](const DocSection& s) { return s.title == t.title; });
@@ -938,7 +1014,9 @@ DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
   return out;
 }
 
-DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, const SourcePos& pos,
+}  // namespace
+
+DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings) {
   DocEntry e;
   e.form = "doxygen";
@@ -961,9 +1039,11 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
       }
     }
   }
-  e.summary = comment.summary;
-  e.description = comment.description;
-  warnings->insert(warnings->end(), comment.warnings.begin(), comment.warnings.end());
+  e.summary = std::move(comment.summary);
+  e.description = std::move(comment.description);
+  warnings->insert(warnings->end(), std::make_move_iterator(comment.warnings.begin()),
+                   std::make_move_iterator(comment.warnings.end()));
+  comment.warnings.clear();
 
   // The comment's parameters by name, each name's in the comment's order,
   // and the first trailing comment of each parameter: a lookup each, so
@@ -973,31 +1053,36 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
   for (size_t i = comment.params.size(); i-- > 0;) described[comment.params[i].name].push_back(i);
   std::unordered_map<std::string_view, const DoxygenMember*> trailing;
   for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
-  for (const std::string& name : decl.params) {
+  std::vector<std::pair<size_t, size_t>> taken;  // a slot of e.params, the comment's param
+  for (std::string_view name : decl.params) {
     if (auto d = described.find(name); d != described.end() && !d->second.empty()) {
       size_t i = d->second.back();
       d->second.pop_back();
       used[i] = true;
-      e.params.push_back(comment.params[i]);
+      taken.push_back({e.params.size(), i});
+      e.params.emplace_back();
     } else if (auto t = trailing.find(name); t != trailing.end()) {
       e.params.push_back(member_field(*t->second, pos.file, warnings));
     }
   }
+  // Moved only now: the lookup's keys are views of the names.
+  for (auto [at, i] : taken) e.params[at] = std::move(comment.params[i]);
   for (size_t i = 0; i < comment.params.size(); ++i) {
     if (used[i]) continue;
-    e.params.push_back(comment.params[i]);
     if (!decl.params.empty() || decl.kind == "function")
       warnings->push_back({{pos.file, comment.params[i].line},
                            "param-unknown",
                            "'" + comment.params[i].name + "' is no parameter of " + e.name});
+    e.params.push_back(std::move(comment.params[i]));
   }
+  comment.params.clear();
 
-  e.sections = comment.sections;
+  e.sections = std::move(comment.sections);
   if (!comment.retvals.empty()) {
     DocSection s{"Return values", {}};
     DocBlock list{DocBlock::Kind::kBulletList, {}, {}, ""};
-    for (const DocField& r : comment.retvals) {
-      DocSpans item{{DocSpan::Kind::kCode, r.name, ""}};
+    for (DocField& r : comment.retvals) {
+      DocSpans item{{DocSpan::Kind::kCode, std::move(r.name), ""}};
       for (const DocBlock& b : r.text) {
         append_text(&item, " ");
         append_spans(&item, b.spans);
@@ -1010,6 +1095,7 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
     auto returns = std::find_if(e.sections.begin(), e.sections.end(),
                                 [](const DocSection& x) { return x.title == "Returns"; });
     e.sections.insert(returns == e.sections.end() ? e.sections.end() : returns + 1, std::move(s));
+    comment.retvals.clear();
   }
 
   for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings));

@@ -10,6 +10,7 @@
 
 namespace {
 
+// The facts of `d` an entry needs, as views of `d` and `file`.
 DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   DoxygenDecl dd;
   dd.kind = cdecl_kind_name(d.kind);
@@ -176,10 +177,13 @@ class DoxygenReader : public CommentReader {
     if (c.trailing && c.begin >= groups.at) count_braces(file.text, c.begin, &groups);
     // A trailing comment in a body that no comment before it documents is
     // a member's, whose item no entry shows.
-    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, parsed, own, tags, out);
-    if (!own.empty() || (!first_in.empty() && !parsed.has_text())) {
+    // The entry takes the comment's texts; what the groups need of them is
+    // read first.
+    const bool has_text = parsed.has_text();
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), out);
+    if (!own.empty() || (!first_in.empty() && !has_text)) {
       groups.last = own.empty() ? first_in : own;
-    } else if (parsed.has_text() || !parsed.member_group.empty()) {
+    } else if (has_text || !parsed.member_group.empty()) {
       groups.last.clear();
     }
     for (const DoxygenGroup& g : parsed.groups) {
@@ -195,10 +199,9 @@ class DoxygenReader : public CommentReader {
  private:
   // Reads the entry of comment `i`, if it makes one; returns the index of
   // the next comment to read.
-  size_t read_entry(const CFile& file, size_t i, const DoxygenComment& parsed,
+  size_t read_entry(const CFile& file, size_t i, const SourcePos& pos, DoxygenComment& parsed,
                     const std::string& own, std::vector<std::string> tags, CFileOut* out) const {
     const FoundComment& c = file.comments[i];
-    const SourcePos pos{file.path, c.line};
     size_t next = i + 1;
     CDecl d;
     bool text_only = !parsed.member_group.empty() || !own.empty() ||
@@ -223,7 +226,7 @@ class DoxygenReader : public CommentReader {
     }
     std::vector<DocWarning> warnings;
     auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(parsed, doxygen_decl(file, d), pos, &warnings));
+        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings));
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";

@@ -181,7 +181,7 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
   }
 }
 
-DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
+DocSpans markdown_inline(std::string_view text, InlineCommand command) {
   DocSpans out;
   size_t i = 0;
   std::optional<Closers> closers;
@@ -317,7 +317,7 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
   return out;
 }
 
-DocText markdown_blocks(const std::vector<std::string>& lines, const InlineCommand& command) {
+DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command) {
   DocText blocks;
   std::string para;        // the open paragraph's words
   std::string item;        // the open list item's words

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "doc_text.h"
 #include "doxygen.h"
@@ -222,7 +223,7 @@ TEST(Doxygen, EntryOfAFunction) {
   DoxygenDecl d{"function", "git_repository_open", "int git_repository_open(git_repository **out, const char *path)",
                 {"out", "path"}, {}};
   std::vector<DocWarning> warnings;
-  DocEntry e = doxygen_entry(c, d, kPos, &warnings);
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings);
   EXPECT_EQ(e.form, "doxygen");
   EXPECT_EQ(e.kind, "function");
   EXPECT_EQ(e.name, "git_repository_open");
@@ -252,7 +253,7 @@ TEST(Doxygen, EntryMembersTakeTheirCommentsTexts) {
                  {"y", {"///< The y,\n///< in `px`. Unknown \\zz."}, 12},
                  {"z", {}, 13}}};
   std::vector<DocWarning> warnings;
-  DocEntry e = doxygen_entry(c, d, kPos, &warnings);
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings);
   ASSERT_EQ(e.members.size(), 3u);
   EXPECT_EQ(e.members[0].name, "x");
   EXPECT_EQ(show(e.members[0].text), "P:The x.");
