@@ -59,13 +59,16 @@ std::string_view trim_word_end(std::string_view word) {
 // removed, no blanks at the end. Leading tabs become spaces, so that
 // indentation compares by columns. A line views the comment itself where
 // its indentation is all spaces, else a copy in `buffer`.
-void strip_markers(std::string_view comment, std::vector<std::string_view>* lines, std::string* buffer) {
-  struct Raw {
-    size_t indent;          // in columns, 0 for a blank line
-    std::string_view text;  // past the indentation
-    bool tabs;              // whether the indentation holds a tab
-  };
-  std::vector<Raw> raw;
+struct RawLine {
+  size_t indent;          // in columns, 0 for a blank line
+  std::string_view text;  // past the indentation
+  bool tabs;              // whether the indentation holds a tab
+};
+
+void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+                   std::string* buffer) {
+  std::vector<RawLine>& raw = *raw_lines;
+  raw.clear();
   bool block = comment.substr(0, 2) == "/*";
   if (block) {
     comment.remove_prefix(3);
@@ -115,13 +118,13 @@ void strip_markers(std::string_view comment, std::vector<std::string_view>* line
   // The copies go to `buffer` sized for them first, so that no view of it
   // moves.
   size_t copied = 0;
-  for (const Raw& r : raw)
+  for (const RawLine& r : raw)
     if (r.tabs && r.indent > 0) copied += r.indent + r.text.size();
   buffer->clear();
   buffer->reserve(copied);
   lines->clear();
   lines->reserve(raw.size());
-  for (const Raw& r : raw) {
+  for (const RawLine& r : raw) {
     if (!(r.tabs && r.indent > 0)) {
       // All spaces before the text: the view opens `indent` bytes early.
       lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
@@ -320,10 +323,48 @@ struct Target {
   std::vector<Piece> pieces;
 };
 
+}  // namespace
+
+struct DoxygenBuffers::Room {
+  // The comment's lines.
+  std::vector<RawLine> raw;
+  std::vector<std::string_view> stripped;
+  std::string copies;
+  // The first pass's targets and the lines of their pieces, each a span of
+  // `text`.
+  std::vector<Target> targets;
+  std::string text;
+  std::vector<std::pair<size_t, size_t>> spans;
+  std::vector<std::string_view> lines;  // the spans as views, for the second pass
+  std::string pending;
+  std::vector<std::string_view> code_lines;
+  std::string fence;
+  MarkdownBuffers markdown;
+};
+
+DoxygenBuffers::DoxygenBuffers() : room_(std::make_unique<Room>()) {}
+DoxygenBuffers::~DoxygenBuffers() = default;
+
+namespace {
+
 class FirstPass {
  public:
-  FirstPass(const std::string& file, unsigned line, DoxygenComment* out)
-      : file_(file), line_(line), out_(out) {
+  FirstPass(const std::string& file, unsigned line, DoxygenComment* out, DoxygenBuffers::Room* room)
+      : targets_(room->targets),
+        file_(file),
+        line_(line),
+        out_(out),
+        pending_(room->pending),
+        code_lines_(room->code_lines),
+        fence_(room->fence),
+        text_(room->text),
+        spans_(room->spans) {
+    targets_.clear();
+    pending_.clear();
+    code_lines_.clear();
+    fence_.clear();
+    text_.clear();
+    spans_.clear();
     targets_.push_back({});
   }
 
@@ -341,14 +382,13 @@ class FirstPass {
   }
 
   // The lines of the pieces, once the pass is over.
-  std::vector<std::string_view> lines() const {
-    std::vector<std::string_view> out;
-    out.reserve(spans_.size());
-    for (auto [at, size] : spans_) out.emplace_back(text_.data() + at, size);
-    return out;
+  void lines(std::vector<std::string_view>* out) const {
+    out->clear();
+    out->reserve(spans_.size());
+    for (auto [at, size] : spans_) out->emplace_back(text_.data() + at, size);
   }
 
-  std::vector<Target> targets_;
+  std::vector<Target>& targets_;
 
  private:
   Target& current() { return targets_.back(); }
@@ -735,7 +775,7 @@ class FirstPass {
   unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
-  std::string pending_;
+  std::string& pending_;
   bool pending_used_ = false;
   const char* code_ = nullptr;  // the end command of an open code block or skipped region
   bool skipping_ = false;
@@ -743,11 +783,11 @@ class FirstPass {
   bool indented_code_ = false;
   bool after_blank_ = false;   // the last line read was blank
   bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
-  std::vector<std::string_view> code_lines_;  // views of the lines read
-  std::string fence_;
+  std::vector<std::string_view>& code_lines_;  // views of the lines read
+  std::string& fence_;
   // The pieces' lines, each a span of `text_`.
-  std::string text_;
-  std::vector<std::pair<size_t, size_t>> spans_;
+  std::string& text_;
+  std::vector<std::pair<size_t, size_t>>& spans_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -818,8 +858,9 @@ void append_text_blocks(DocText* to, DocText&& from) {
   to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-// The text of target `t`, whose pieces' lines are `lines`.
-DocText render(const Target& t, const std::vector<std::string_view>& lines) {
+// The text of target `t`, whose pieces' lines are `room->lines`.
+DocText render(const Target& t, DoxygenBuffers::Room* room) {
+  const std::vector<std::string_view>& lines = room->lines;
   DocText text;
   for (const Piece& p : t.pieces) {
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
@@ -834,7 +875,7 @@ DocText render(const Target& t, const std::vector<std::string_view>& lines) {
       }
       text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
     } else {
-      append_text_blocks(&text, markdown_blocks(piece, inline_command));
+      append_text_blocks(&text, markdown_blocks(piece, inline_command, &room->markdown));
     }
   }
   return text;
@@ -899,14 +940,15 @@ void link_names(DocText* text) {
   }
 }
 
-DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line);
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room);
 
 // The field of a member, enumerator or parameter, with the texts of its
 // comments.
-DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings) {
+DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings,
+                      DoxygenBuffers::Room* room) {
   DocField f{std::string(m.name), "", {}, m.line};
   for (std::string_view c : m.comments) {
-    DoxygenComment mc = parse(c, file, m.line);
+    DoxygenComment mc = parse(c, file, m.line, room);
     if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
     append_text_blocks(&f.text, std::move(mc.description));
     warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
@@ -938,32 +980,30 @@ bool doxygen_claims(std::string_view comment) {
   return any;
 }
 
-DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
-  return parse(comment, pos.file, pos.line);
+DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos, DoxygenBuffers* buffers) {
+  if (buffers) return parse(comment, pos.file, pos.line, &buffers->room());
+  DoxygenBuffers own;
+  return parse(comment, pos.file, pos.line, &own.room());
 }
 
 namespace {
 
-DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line) {
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room) {
   DoxygenComment out;
-  FirstPass pass(file, line, &out);
-  {
-    std::vector<std::string_view> stripped;
-    std::string copies;
-    strip_markers(comment, &stripped, &copies);
-    pass.read(stripped);
-  }
-  const std::vector<std::string_view> lines = pass.lines();
+  FirstPass pass(file, line, &out, room);
+  strip_markers(comment, &room->raw, &room->stripped, &room->copies);
+  pass.read(room->stripped);
+  pass.lines(&room->lines);
 
   bool brief_given = false;
   for (const Target& t : pass.targets_) {
     switch (t.kind) {
       case Target::Kind::kDescription:
-        append_text_blocks(&out.description, render(t, lines));
+        append_text_blocks(&out.description, render(t, room));
         break;
       case Target::Kind::kBrief: {
         brief_given = true;
-        for (const DocBlock& b : render(t, lines)) {
+        for (const DocBlock& b : render(t, room)) {
           if (!out.summary.empty()) append_text(&out.summary, " ");
           if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
           for (const DocSpans& item : b.items) append_spans(&out.summary, item);
@@ -971,13 +1011,13 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
         break;
       }
       case Target::Kind::kParam:
-        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t, lines), t.line});
+        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t, room), t.line});
         break;
       case Target::Kind::kRetval:
-        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t, lines), t.line});
+        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t, room), t.line});
         break;
       case Target::Kind::kSection: {
-        DocText text = render(t, lines);
+        DocText text = render(t, room);
         if (t.title == "See also") link_names(&text);
         auto it = std::find_if(out.sections.begin(), out.sections.end(),
                                [&](const DocSection& s) { return s.title == t.title; });
@@ -1017,7 +1057,12 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
 }  // namespace
 
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
-                       std::vector<DocWarning>* warnings) {
+                       std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
+  std::unique_ptr<DoxygenBuffers> own;
+  if (!buffers && (!decl.members.empty() || !decl.param_comments.empty())) {
+    own = std::make_unique<DoxygenBuffers>();
+    buffers = own.get();
+  }
   DocEntry e;
   e.form = "doxygen";
   e.pos = pos;
@@ -1062,7 +1107,7 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
       taken.push_back({e.params.size(), i});
       e.params.emplace_back();
     } else if (auto t = trailing.find(name); t != trailing.end()) {
-      e.params.push_back(member_field(*t->second, pos.file, warnings));
+      e.params.push_back(member_field(*t->second, pos.file, warnings, &buffers->room()));
     }
   }
   // Moved only now: the lookup's keys are views of the names.
@@ -1098,6 +1143,6 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
     comment.retvals.clear();
   }
 
-  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings));
+  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
   return e;
 }

@@ -46,6 +46,8 @@ struct GroupState : CReadState {
   // the comments are read ("extern "C" {" counts for nothing).
   size_t at = 0;
   int depth = 0;
+  // The room the file's comments are read in, one after the other.
+  DoxygenBuffers buffers;
 };
 
 // Advances `g`'s brace depth to `to`, past comments and literals.
@@ -148,7 +150,7 @@ class DoxygenReader : public CommentReader {
     GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none;
     const FoundComment& c = file.comments[i];
     const SourcePos pos{file.path, c.line};
-    DoxygenComment parsed = doxygen_parse(c.text, pos);
+    DoxygenComment parsed = doxygen_parse(c.text, pos, &groups.buffers);
     for (DocWarning& w : parsed.warnings) out->warn(std::move(w));
     parsed.warnings.clear();
 
@@ -180,7 +182,7 @@ class DoxygenReader : public CommentReader {
     // The entry takes the comment's texts; what the groups need of them is
     // read first.
     const bool has_text = parsed.has_text();
-    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), out);
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), &groups, out);
     if (!own.empty() || (!first_in.empty() && !has_text)) {
       groups.last = own.empty() ? first_in : own;
     } else if (has_text || !parsed.member_group.empty()) {
@@ -200,7 +202,8 @@ class DoxygenReader : public CommentReader {
   // Reads the entry of comment `i`, if it makes one; returns the index of
   // the next comment to read.
   size_t read_entry(const CFile& file, size_t i, const SourcePos& pos, DoxygenComment& parsed,
-                    const std::string& own, std::vector<std::string> tags, CFileOut* out) const {
+                    const std::string& own, std::vector<std::string> tags, GroupState* groups,
+                    CFileOut* out) const {
     const FoundComment& c = file.comments[i];
     size_t next = i + 1;
     CDecl d;
@@ -226,7 +229,7 @@ class DoxygenReader : public CommentReader {
     }
     std::vector<DocWarning> warnings;
     auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings));
+        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings, &groups->buffers));
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";

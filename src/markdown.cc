@@ -2,7 +2,9 @@
 #include "markdown.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 
 // Whether `c` may open an inline form (a command, an escape, code, emphasis,
 // a link, a reference), or is a NUL byte: the bytes a plain run ends at.
-bool may_open(char c) {
+constexpr bool may_open(char c) {
   switch (c) {
     case '\\': case '@': case '`': case '*': case '_': case '[': case '#': case ':': case '\0':
       return true;
@@ -156,6 +158,46 @@ size_t fence(std::string_view text, char* mark) {
   return n;
 }
 
+// The bytes by what the scan of a plain run does with them: a letter may
+// open a word, a digit or other byte goes on with the run, and a byte of
+// may_open() ends it ("_" among them).
+enum class ByteClass : unsigned char { kOther, kLetter, kDigit, kOpens };
+
+constexpr auto kByteClass = [] {
+  std::array<ByteClass, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (may_open(static_cast<char>(c)))
+      table[c] = ByteClass::kOpens;
+    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      table[c] = ByteClass::kLetter;
+    else if (c >= '0' && c <= '9')
+      table[c] = ByteClass::kDigit;
+  }
+  return table;
+}();
+
+// The spans of one text as they are read: plain text gathers in `run` and
+// goes out as one span before the next span of another kind, or at the
+// end.
+class SpanWriter {
+ public:
+  SpanWriter(DocSpans* out, std::string* run) : out_(out), run_(run) {}
+  void text(std::string_view t) { run_->append(t); }
+  void span(DocSpan s) {
+    flush();
+    out_->push_back(std::move(s));
+  }
+  void flush() {
+    if (run_->empty()) return;
+    append_text(out_, *run_);
+    run_->clear();
+  }
+
+ private:
+  DocSpans* out_;
+  std::string* run_;
+};
+
 void add_word_text(std::string* text, std::string_view words) {
   if (words.empty()) return;
   if (!text->empty()) *text += ' ';
@@ -181,8 +223,11 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
   }
 }
 
-DocSpans markdown_inline(std::string_view text, InlineCommand command) {
-  DocSpans out;
+namespace {
+
+// The spans of `text` into `result`, through `scratch`.
+void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers* scratch, DocSpans* result) {
+  SpanWriter out(&scratch->spans, &scratch->run);
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
@@ -193,19 +238,23 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
     // ends the run, and the cases below read it.
     size_t plain = i;
     while (plain < text.size()) {
-      char p = text[plain];
-      if (p != '_' && is_ident_start(p) && !word_before(plain)) {
+      ByteClass k = kByteClass[static_cast<unsigned char>(text[plain])];
+      if (k == ByteClass::kOther || k == ByteClass::kDigit) {
+        ++plain;
+      } else if (k == ByteClass::kLetter) {
+        if (word_before(plain)) {
+          ++plain;
+          continue;
+        }
         size_t end = ident_end(text, plain);
         if (text.substr(end, 2) == "()") break;
         plain = end;
-      } else if (!may_open(p)) {
-        ++plain;
       } else {
         break;
       }
     }
     if (plain > i) {
-      append_text(&out, text.substr(i, plain - i));
+      out.text(text.substr(i, plain - i));
       i = plain;
       continue;
     }
@@ -213,7 +262,8 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
     if ((c == '\\' || c == '@') && i + 1 < text.size()) {
       char n = text[i + 1];
       if (command && !word_before(i) && (is_ident_start(n) || n == '{' || n == '}')) {
-        size_t took = command(text, i, &out);
+        out.flush();
+        size_t took = command(text, i, &scratch->spans);
         if (took > 0) {
           i += took;
           continue;
@@ -222,11 +272,11 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
       if (c == '\\' && kEscapable.find(n) != std::string_view::npos) {
         // "\::" is Doxygen's escape of the scope operator.
         size_t len = (n == ':' && i + 2 < text.size() && text[i + 2] == ':') ? 2 : 1;
-        append_text(&out, text.substr(i + 1, len));
+        out.text(text.substr(i + 1, len));
         i += 1 + len;
         continue;
       }
-      append_text(&out, text.substr(i, 1));
+      out.text(text.substr(i, 1));
       ++i;
       continue;
     }
@@ -238,13 +288,13 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
       while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
         close = text.find(marks, close + run + 1);
       if (close == std::string_view::npos) {
-        append_text(&out, marks);
+        out.text(marks);
         i += run;
         continue;
       }
       std::string_view code = text.substr(i + run, close - i - run);
       if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ') code = code.substr(1, code.size() - 2);
-      out.push_back({DocSpan::Kind::kCode, std::string(code), ""});
+      out.span({DocSpan::Kind::kCode, std::string(code), ""});
       i = close + run;
       continue;
     }
@@ -256,13 +306,13 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
         if (!closers) closers.emplace(text);
         size_t close = closers->find(start - 1, mark);
         if (close != std::string_view::npos) {
-          out.push_back({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
+          out.span({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
                          std::string(text.substr(start, close - start)), ""});
           i = close + mark.size();
           continue;
         }
       }
-      append_text(&out, mark);
+      out.text(mark);
       i += mark.size();
       continue;
     }
@@ -273,13 +323,13 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
         std::string_view url = end == std::string_view::npos ? "" : text.substr(close + 2, end - close - 2);
         if (end != std::string_view::npos && !url.empty() &&
             url.find_first_of(" \t\n") == std::string_view::npos) {
-          out.push_back({DocSpan::Kind::kLink, std::string(text.substr(i + 1, close - i - 1)),
+          out.span({DocSpan::Kind::kLink, std::string(text.substr(i + 1, close - i - 1)),
                          std::string(url)});
           i = end + 1;
           continue;
         }
       }
-      append_text(&out, "[");
+      out.text("[");
       ++i;
       continue;
     }
@@ -289,50 +339,67 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
       if (start < text.size() && is_ident_start(text[start])) {
         size_t end = ident_end(text, start);
         std::string name(text.substr(start, end - start));
-        out.push_back({DocSpan::Kind::kRef, name, name});
+        out.span({DocSpan::Kind::kRef, name, name});
         i = end;
         continue;
       }
-      append_text(&out, text.substr(i, start - i));
+      out.text(text.substr(i, start - i));
       i = start;
       continue;
     }
     if (is_ident_start(c) && !word_before(i)) {
       size_t end = ident_end(text, i);
       if (text.substr(end, 2) == "()") {
-        out.push_back({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
+        out.span({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
                        std::string(text.substr(i, end - i))});
         i = end + 2;
       } else {
-        append_text(&out, text.substr(i, end - i));
+        out.text(text.substr(i, end - i));
         i = end;
       }
       continue;
     }
     size_t j = i + 1;
     while (j < text.size() && !std::strchr("\\@`*_[#:", text[j]) && !is_ident_start(text[j])) ++j;
-    append_text(&out, text.substr(i, j - i));
+    out.text(text.substr(i, j - i));
     i = j;
   }
+  out.flush();
+  result->assign(std::make_move_iterator(scratch->spans.begin()), std::make_move_iterator(scratch->spans.end()));
+  scratch->spans.clear();
+}
+
+}  // namespace
+
+DocSpans markdown_inline(std::string_view text, InlineCommand command) {
+  MarkdownBuffers scratch;
+  DocSpans out;
+  inline_spans(text, command, &scratch, &out);
   return out;
 }
 
-DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command) {
+DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                        MarkdownBuffers* buffers) {
+  MarkdownBuffers own;
+  MarkdownBuffers& scratch = buffers ? *buffers : own;
   DocText blocks;
-  std::string para;        // the open paragraph's words
-  std::string item;        // the open list item's words
+  std::string& para = scratch.para;  // the open paragraph's words
+  std::string& item = scratch.item;  // the open list item's words
+  para.clear();
+  item.clear();
   bool in_list = false;
   size_t item_indent = 0;  // where the open item's text begins
   bool blank_before = false;
 
   auto close_para = [&] {
     if (para.empty()) return;
-    blocks.push_back({DocBlock::Kind::kParagraph, markdown_inline(para, command), {}, ""});
+    blocks.push_back({DocBlock::Kind::kParagraph, {}, {}, ""});
+    inline_spans(para, command, &scratch, &blocks.back().spans);
     para.clear();
   };
   auto close_item = [&] {
     if (!in_list) return;
-    blocks.back().items.push_back(markdown_inline(item, command));
+    inline_spans(item, command, &scratch, &blocks.back().items.emplace_back());
     item.clear();
   };
   auto close_list = [&] {

@@ -16,6 +16,16 @@
 /// is no command the form renders inline, whose bytes then stay text.
 using InlineCommand = size_t (*)(std::string_view text, size_t at, DocSpans* out);
 
+/// The buffers that reading Markdown reuses from one text to the next, so
+/// that reading many allocates them about once. One reading at a time uses
+/// them.
+struct MarkdownBuffers {
+  DocSpans spans;   // the spans of the text being read
+  std::string run;  // its plain run being read
+  std::string para;  // the open paragraph's words
+  std::string item;  // the open list item's words
+};
+
 /// The inline text `text` as spans, adjacent plain runs joined:
 ///   `code`, ``code``             kCode
 ///   *text*, _text_               kEmphasis (not inside a word)
@@ -34,7 +44,9 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command = nullptr)
 /// flattened into the list; fenced code between lines of three or more
 /// "`" or "~", kept as written less the fence's indentation. A bullet
 /// interrupts a paragraph; a numbered item does so only from "1".
-DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command = nullptr);
+/// `buffers`, when set, lends its room.
+DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command = nullptr,
+                        MarkdownBuffers* buffers = nullptr);
 
 /// Appends `spans` to `out`, joining a plain run to a plain run before it.
 void append_spans(DocSpans* out, const DocSpans& spans);
