@@ -9,6 +9,7 @@
 #include "doxygen.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <span>
 #include <unordered_map>
@@ -306,6 +307,13 @@ std::string_view command_name(std::string_view text, size_t at) {
 
 // ---- the first pass: targets ----
 
+// The bytes that may open a code span, an escape or a command in a line.
+constexpr auto kOpensInLine = [] {
+  std::array<bool, 256> table{};
+  table['`'] = table['\\'] = table['@'] = true;
+  return table;
+}();
+
 // Markdown lines, or the code's lines: a run of the first pass's lines.
 struct Piece {
   bool code = false;
@@ -536,7 +544,7 @@ class FirstPass {
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
       size_t plain = i;
-      while (plain < rest.size() && rest[plain] != '`' && rest[plain] != '\\' && rest[plain] != '@') ++plain;
+      while (plain < rest.size() && !kOpensInLine[static_cast<unsigned char>(rest[plain])]) ++plain;
       if (plain > i) {
         pending_.append(rest.substr(i, plain - i));
         i = plain;

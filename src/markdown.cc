@@ -49,6 +49,7 @@ class Closers {
         ++ticks;
         continue;
       }
+      if (text[i] != '*' && text[i] != '_') continue;  // what every mark opens with
       for (size_t m = 0; m < std::size(kMarks); ++m) {
         std::string_view mark = kMarks[m];
         if (i == 0 || i + mark.size() > text.size() || text.compare(i, mark.size(), mark) != 0) continue;
