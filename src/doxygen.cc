@@ -321,14 +321,19 @@ struct Piece {
   size_t end = 0;
 };
 
+// A run of the comment that one command opens. The views are of the
+// comment's lines, which outlive the reading.
 struct Target {
   enum class Kind { kDescription, kBrief, kParam, kRetval, kSection, kDropped };
   Kind kind = Kind::kDescription;
-  std::string title;
-  std::vector<std::string> names;
+  std::string_view title;
+  std::string_view names;  // a param's names apart by commas, a retval's name
   std::string direction;
   unsigned line = 0;
-  std::vector<Piece> pieces;
+  // Its pieces in the first pass's list: those of a target go on at the
+  // end until the next target begins.
+  size_t first_piece = 0;
+  size_t end_piece = 0;
 };
 
 }  // namespace
@@ -341,6 +346,7 @@ struct DoxygenBuffers::Room {
   // The first pass's targets and the lines of their pieces, each a span of
   // `text`.
   std::vector<Target> targets;
+  std::vector<Piece> pieces;
   std::string text;
   std::vector<std::pair<size_t, size_t>> spans;
   std::vector<std::string_view> lines;  // the spans as views, for the second pass
@@ -359,6 +365,7 @@ class FirstPass {
  public:
   FirstPass(const std::string& file, unsigned line, DoxygenComment* out, DoxygenBuffers::Room* room)
       : targets_(room->targets),
+        pieces_(room->pieces),
         file_(file),
         line_(line),
         out_(out),
@@ -368,12 +375,13 @@ class FirstPass {
         text_(room->text),
         spans_(room->spans) {
     targets_.clear();
+    pieces_.clear();
     pending_.clear();
     code_lines_.clear();
     fence_.clear();
     text_.clear();
     spans_.clear();
-    targets_.push_back({});
+    start_target({});
   }
 
   // Reads `lines`, views that outlive the pass.
@@ -397,6 +405,7 @@ class FirstPass {
   }
 
   std::vector<Target>& targets_;
+  std::vector<Piece>& pieces_;
 
  private:
   Target& current() { return targets_.back(); }
@@ -404,17 +413,27 @@ class FirstPass {
   void start(Target t) {
     flush();
     t.line = line_ + offset_;
+    start_target(std::move(t));
+  }
+
+  void start_target(Target t) {
+    t.first_piece = t.end_piece = pieces_.size();
     targets_.push_back(std::move(t));
+  }
+
+  // Opens a piece of the current target: a text piece, or a code piece.
+  void open_piece(bool code) {
+    pieces_.push_back({code, spans_.size(), spans_.size()});
+    current().end_piece = pieces_.size();
   }
 
   // Adds a line to the current target: its pieces' lines are the last ones
   // of the pass, so that a text piece goes on at the end.
   void add_line(std::string_view line) {
-    std::vector<Piece>& pieces = current().pieces;
-    if (pieces.empty() || pieces.back().code) pieces.push_back({false, spans_.size(), spans_.size()});
+    if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
     spans_.push_back({text_.size(), line.size()});
     text_.append(line);
-    pieces.back().end = spans_.size();
+    pieces_.back().end = spans_.size();
   }
 
   void flush() {
@@ -437,8 +456,7 @@ class FirstPass {
     size_t kept = code_lines_.size();
     while (kept > 0 && trim(code_lines_[kept - 1]).empty()) --kept;
     if (!skipping_) {
-      std::vector<Piece>& pieces = current().pieces;
-      pieces.push_back({true, spans_.size(), spans_.size()});
+      open_piece(true);
       for (size_t n = 0; n < kept; ++n) {
         std::string_view l = code_lines_[n];
         if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
@@ -446,7 +464,7 @@ class FirstPass {
         spans_.push_back({text_.size(), l.size()});
         text_.append(l);
       }
-      pieces.back().end = spans_.size();
+      pieces_.back().end = spans_.size();
     }
     code_lines_.clear();
     code_ = nullptr;
@@ -636,15 +654,7 @@ class FirstPass {
             rest.remove_prefix(close + 1);
           }
         }
-        std::string_view names = take_word(&rest);
-        size_t from = 0;
-        while (from <= names.size()) {
-          size_t comma = names.find(',', from);
-          if (comma == std::string_view::npos) comma = names.size();
-          std::string_view one = names.substr(from, comma - from);
-          if (!one.empty()) t.names.emplace_back(one);
-          from = comma + 1;
-        }
+        t.names = take_word(&rest);
         start(std::move(t));
         return after.size() - rest.size();
       }
@@ -652,7 +662,7 @@ class FirstPass {
         Target t;
         t.kind = Target::Kind::kRetval;
         std::string_view word = take_word(&rest);
-        t.names.emplace_back(word);
+        t.names = word;
         start(std::move(t));
         return after.size() - rest.size();
       }
@@ -669,7 +679,7 @@ class FirstPass {
         // \section and the like open with a label that no page shows.
         if (name != "par") take_word(&rest);
         std::string_view title = trim(rest);
-        t.title = title.empty() ? "Note" : std::string(title);
+        t.title = title.empty() ? "Note" : title;
         start(std::move(t));
         return after.size();
       }
@@ -870,7 +880,8 @@ void append_text_blocks(DocText* to, DocText&& from) {
 DocText render(const Target& t, DoxygenBuffers::Room* room) {
   const std::vector<std::string_view>& lines = room->lines;
   DocText text;
-  for (const Piece& p : t.pieces) {
+  for (size_t n = t.first_piece; n < t.end_piece; ++n) {
+    const Piece& p = room->pieces[n];
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
     if (p.code) {
       size_t size = 0;
@@ -1019,10 +1030,16 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
         break;
       }
       case Target::Kind::kParam:
-        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t, room), t.line});
+        // One field for each name, empty ones left out.
+        for (size_t from = 0; from <= t.names.size();) {
+          size_t comma = std::min(t.names.find(',', from), t.names.size());
+          if (comma > from)
+            out.params.push_back({std::string(t.names.substr(from, comma - from)), t.direction, render(t, room), t.line});
+          from = comma + 1;
+        }
         break;
       case Target::Kind::kRetval:
-        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t, room), t.line});
+        out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
         break;
       case Target::Kind::kSection: {
         DocText text = render(t, room);
@@ -1030,7 +1047,7 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
         auto it = std::find_if(out.sections.begin(), out.sections.end(),
                                [&](const DocSection& s) { return s.title == t.title; });
         if (it == out.sections.end())
-          out.sections.push_back({t.title, std::move(text)});
+          out.sections.push_back({std::string(t.title), std::move(text)});
         else
           append_text_blocks(&it->text, std::move(text));
         break;

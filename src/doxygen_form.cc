@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "c_declaration.h"
 #include "doxygen.h"
@@ -146,8 +147,8 @@ class DoxygenReader : public CommentReader {
   }
 
   size_t read(const CFile& file, size_t i, CFileOut* out) const override {
-    GroupState none;
-    GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none;
+    std::optional<GroupState> none;  // made only when the file keeps no state
+    GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none.emplace();
     const FoundComment& c = file.comments[i];
     const SourcePos pos{file.path, c.line};
     DoxygenComment parsed = doxygen_parse(c.text, pos, &groups.buffers);
