@@ -27,8 +27,29 @@ constexpr bool may_open(char c) {
 // The punctuation a backslash makes plain text of.
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
 
+// The bytes of is_ident_char(), as a table for the scans.
+constexpr auto kIdentByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
+
+bool ident_byte(char c) { return kIdentByte[static_cast<unsigned char>(c)]; }
+
+// The bytes that end a run of other bytes: those that may open an inline
+// form and a NUL, or a letter.
+constexpr auto kEndsOther = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("\\@`*_[#:")) table[c] = true;
+  table[0] = true;
+  for (int c = 0; c < 256; ++c)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) table[c] = true;
+  return table;
+}();
+
 size_t ident_end(std::string_view text, size_t at) {
-  while (at < text.size() && is_ident_char(text[at])) ++at;
+  while (at < text.size() && ident_byte(text[at])) ++at;
   return at;
 }
 
@@ -232,7 +253,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
-  auto word_before = [&](size_t at) { return at > 0 && is_ident_char(text[at - 1]); };
+  auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
   while (i < text.size()) {
     // Plain text goes out as a run at once: words of letters that no "()"
     // follows, and bytes that open nothing. A byte that may open something
@@ -361,7 +382,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
       continue;
     }
     size_t j = i + 1;
-    while (j < text.size() && !std::strchr("\\@`*_[#:", text[j]) && !is_ident_start(text[j])) ++j;
+    while (j < text.size() && !kEndsOther[static_cast<unsigned char>(text[j])]) ++j;
     out.text(text.substr(i, j - i));
     i = j;
   }
