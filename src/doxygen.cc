@@ -354,6 +354,11 @@ struct DoxygenBuffers::Room {
   std::vector<std::string_view> code_lines;
   std::string fence;
   MarkdownBuffers markdown;
+  // The matching of an entry's params.
+  std::vector<size_t> by_name;
+  std::vector<size_t> taken;
+  std::vector<char> used;
+  std::vector<std::pair<const DoxygenMember*, size_t>> sources;
 };
 
 DoxygenBuffers::DoxygenBuffers() : room_(std::make_unique<Room>()) {}
@@ -1084,10 +1089,11 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
   std::unique_ptr<DoxygenBuffers> own;
-  if (!buffers && (!decl.members.empty() || !decl.param_comments.empty())) {
+  if (!buffers) {
     own = std::make_unique<DoxygenBuffers>();
     buffers = own.get();
   }
+  DoxygenBuffers::Room& room = buffers->room();
   DocEntry e;
   e.form = "doxygen";
   e.pos = pos;
@@ -1116,29 +1122,49 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
   comment.warnings.clear();
 
   // The comment's parameters by name, each name's in the comment's order,
-  // and the first trailing comment of each parameter: a lookup each, so
-  // that a long parameter list costs its length.
-  std::vector<bool> used(comment.params.size(), false);
-  std::unordered_map<std::string_view, std::vector<size_t>> described;
-  for (size_t i = comment.params.size(); i-- > 0;) described[comment.params[i].name].push_back(i);
+  // and the first trailing comment of each parameter: a binary search or a
+  // lookup each, so that a long parameter list costs about its length.
+  const std::vector<DocField>& params = comment.params;
+  std::vector<size_t>& by_name = room.by_name;
+  by_name.resize(params.size());
+  for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
+  std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
+    int order = params[a].name.compare(params[b].name);
+    return order < 0 || (order == 0 && a < b);
+  });
+  room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
+  room.used.assign(params.size(), 0);
   std::unordered_map<std::string_view, const DoxygenMember*> trailing;
   for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
-  std::vector<std::pair<size_t, size_t>> taken;  // a slot of e.params, the comment's param
+  // The fields in the declaration's order: a comment's param, or a
+  // trailing comment.
+  room.sources.clear();
   for (std::string_view name : decl.params) {
-    if (auto d = described.find(name); d != described.end() && !d->second.empty()) {
-      size_t i = d->second.back();
-      d->second.pop_back();
-      used[i] = true;
-      taken.push_back({e.params.size(), i});
-      e.params.emplace_back();
-    } else if (auto t = trailing.find(name); t != trailing.end()) {
-      e.params.push_back(member_field(*t->second, pos.file, warnings, &buffers->room()));
+    auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
+                                  [&](size_t i, std::string_view n) { return params[i].name < n; });
+    size_t at = first - by_name.begin();
+    if (first != by_name.end() && params[*first].name == name) {
+      size_t k = at + room.taken[at];
+      if (k < by_name.size() && params[by_name[k]].name == name) {
+        ++room.taken[at];
+        room.used[by_name[k]] = 1;
+        room.sources.push_back({nullptr, by_name[k]});
+        continue;
+      }
     }
+    if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
   }
-  // Moved only now: the lookup's keys are views of the names.
-  for (auto [at, i] : taken) e.params[at] = std::move(comment.params[i]);
+  size_t unused = 0;
+  for (char u : room.used) unused += !u;
+  e.params.reserve(room.sources.size() + unused);
+  for (auto [member, i] : room.sources) {
+    if (member)
+      e.params.push_back(member_field(*member, pos.file, warnings, &room));
+    else
+      e.params.push_back(std::move(comment.params[i]));
+  }
   for (size_t i = 0; i < comment.params.size(); ++i) {
-    if (used[i]) continue;
+    if (room.used[i]) continue;
     if (!decl.params.empty() || decl.kind == "function")
       warnings->push_back({{pos.file, comment.params[i].line},
                            "param-unknown",
