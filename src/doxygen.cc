@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <unordered_map>
 #include <utility>
 
+#include "byte_search.h"
 #include "declaration.h"
 #include "markdown.h"
 
@@ -308,11 +310,7 @@ std::string_view command_name(std::string_view text, size_t at) {
 // ---- the first pass: targets ----
 
 // The bytes that may open a code span, an escape or a command in a line.
-constexpr auto kOpensInLine = [] {
-  std::array<bool, 256> table{};
-  table['`'] = table['\\'] = table['@'] = true;
-  return table;
-}();
+const ByteSet kOpensInLine("`\\@");
 
 // Markdown lines, or the code's lines: a run of the first pass's lines.
 struct Piece {
@@ -566,8 +564,7 @@ class FirstPass {
     size_t i = 0;
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
-      size_t plain = i;
-      while (plain < rest.size() && !kOpensInLine[static_cast<unsigned char>(rest[plain])]) ++plain;
+      size_t plain = kOpensInLine.find(rest.data() + i, rest.data() + rest.size()) - rest.data();
       if (plain > i) {
         pending_.append(rest.substr(i, plain - i));
         i = plain;
@@ -912,7 +909,10 @@ std::pair<size_t, size_t> sentence_end(const DocSpans& spans) {
     if (spans[s].kind != DocSpan::Kind::kText) continue;
     const std::string& t = spans[s].text;
     for (size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '.' && t[i] != '!' && t[i] != '?') continue;
+      // To the next ".", "!" or "?"; a NUL byte in the text stops the search
+      // too, and it goes on past it.
+      i += std::strcspn(t.c_str() + i, ".!?");
+      if (i >= t.size() || t[i] == '\0') continue;
       bool at_end = i + 1 == t.size();
       if (!at_end && t[i + 1] != ' ') continue;
       if (at_end && s + 1 < spans.size()) continue;

@@ -8,21 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "byte_search.h"
 #include "declaration.h"
 
 namespace {
-
-
-// Whether `c` may open an inline form (a command, an escape, code, emphasis,
-// a link, a reference), or is a NUL byte: the bytes a plain run ends at.
-constexpr bool may_open(char c) {
-  switch (c) {
-    case '\\': case '@': case '`': case '*': case '_': case '[': case '#': case ':': case '\0':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The punctuation a backslash makes plain text of.
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
@@ -47,6 +36,11 @@ constexpr auto kEndsOther = [] {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) table[c] = true;
   return table;
 }();
+
+// Whether "()" stands at `text[at]`.
+bool call_after(std::string_view text, size_t at) {
+  return at + 1 < text.size() && text[at] == '(' && text[at + 1] == ')';
+}
 
 size_t ident_end(std::string_view text, size_t at) {
   while (at < text.size() && ident_byte(text[at])) ++at;
@@ -180,23 +174,35 @@ size_t fence(std::string_view text, char* mark) {
   return n;
 }
 
-// The bytes by what the scan of a plain run does with them: a letter may
-// open a word, a digit or other byte goes on with the run, and a byte of
-// may_open() ends it ("_" among them).
-enum class ByteClass : unsigned char { kOther, kLetter, kDigit, kOpens };
+// The bytes that a plain run stops at: those that may open an inline form
+// (a command, an escape, code, emphasis, a link, a reference) and a NUL
+// byte, which end it, and "(", which may close the name of a reference
+// "name()". Two sets, of eight bytes at the most each.
+const ByteSet kOpensInline("\\@`*_[#:");
+const ByteSet kCallOrNul("(\0");
 
-constexpr auto kByteClass = [] {
-  std::array<ByteClass, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    if (may_open(static_cast<char>(c)))
-      table[c] = ByteClass::kOpens;
-    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-      table[c] = ByteClass::kLetter;
-    else if (c >= '0' && c <= '9')
-      table[c] = ByteClass::kDigit;
+// The first byte of a set at or after a place in one text, remembered: the
+// searches of one text come with growing starts, so each byte is looked at
+// about once.
+class NextIn {
+ public:
+  NextIn(std::string_view text, const ByteSet& set) : text_(text), set_(set) {}
+  size_t find(size_t from) {
+    if (!(from >= searched_ && from <= found_)) {
+      searched_ = from;
+      found_ = set_.find(text_.data() + from, text_.data() + text_.size()) - text_.data();
+    }
+    return found_;
   }
-  return table;
-}();
+
+ private:
+  std::string_view text_;
+  const ByteSet& set_;
+  size_t searched_ = std::string_view::npos;
+  size_t found_ = 0;
+};
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The spans of one text as they are read: plain text gathers in `run` and
 // goes out as one span before the next span of another kind, or at the
@@ -253,27 +259,55 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
+  NextIn next_opener(text, kOpensInline), next_call(text, kCallOrNul);
   auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
-  while (i < text.size()) {
-    // Plain text goes out as a run at once: words of letters that no "()"
-    // follows, and bytes that open nothing. A byte that may open something
-    // ends the run, and the cases below read it.
-    size_t plain = i;
-    while (plain < text.size()) {
-      ByteClass k = kByteClass[static_cast<unsigned char>(text[plain])];
-      if (k == ByteClass::kOther || k == ByteClass::kDigit) {
-        ++plain;
-      } else if (k == ByteClass::kLetter) {
-        if (word_before(plain)) {
-          ++plain;
-          continue;
-        }
-        size_t end = ident_end(text, plain);
-        if (text.substr(end, 2) == "()") break;
-        plain = end;
-      } else {
+  // Where the run of identifier bytes before `at` begins. The stops of the
+  // plain runs come in order, and the last "_" one remembers its run, so
+  // that each byte is looked at about once.
+  size_t last_stop = std::string_view::npos, last_start = 0;
+  auto word_start = [&](size_t at) {
+    size_t k = at;
+    while (k > 0 && ident_byte(text[k - 1])) {
+      if (k - 1 == last_stop) {
+        k = last_start;
         break;
       }
+      --k;
+    }
+    if (text[at] == '_') {
+      last_stop = at;
+      last_start = k;
+    }
+    return k;
+  };
+  while (i < text.size()) {
+    // Plain text goes out as a run at once: bytes that open nothing, and
+    // words (a letter and the identifier bytes after it, from this run's
+    // start on) but for a name that "()" follows. A byte that may open
+    // something ends the run, but for a "_" inside a word, as does the
+    // name of a "name()"; the cases below read it.
+    size_t plain = i;
+    while (true) {
+      plain = std::min(next_opener.find(plain), next_call.find(plain));
+      if (plain >= text.size()) break;
+      char stop = text[plain];
+      if (stop != '(' && stop != '_') break;
+      if (stop == '(' && !call_after(text, plain)) {
+        ++plain;
+        continue;
+      }
+      size_t word = word_start(plain);
+      bool in_word = word < plain && word >= i && is_letter(text[word]);
+      if (stop == '_') {
+        if (!in_word) break;
+        ++plain;
+        continue;
+      }
+      if (in_word) {
+        plain = word;
+        break;
+      }
+      ++plain;
     }
     if (plain > i) {
       out.text(text.substr(i, plain - i));
@@ -371,7 +405,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     }
     if (is_ident_start(c) && !word_before(i)) {
       size_t end = ident_end(text, i);
-      if (text.substr(end, 2) == "()") {
+      if (call_after(text, end)) {
         out.span({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
                        std::string(text.substr(i, end - i))});
         i = end + 2;
