@@ -351,6 +351,8 @@ struct DoxygenBuffers::Room {
   std::string pending;
   std::vector<std::string_view> code_lines;
   std::string fence;
+  // The second pass's blocks of a target, and its Markdown.
+  DocText blocks;
   MarkdownBuffers markdown;
   // The matching of an entry's params.
   std::vector<size_t> by_name;
@@ -881,7 +883,9 @@ void append_text_blocks(DocText* to, DocText&& from) {
 // The text of target `t`, whose pieces' lines are `room->lines`.
 DocText render(const Target& t, DoxygenBuffers::Room* room) {
   const std::vector<std::string_view>& lines = room->lines;
-  DocText text;
+  // The blocks gather in the room's list, then move to one of their size.
+  DocText& text = room->blocks;
+  text.clear();
   for (size_t n = t.first_piece; n < t.end_piece; ++n) {
     const Piece& p = room->pieces[n];
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
@@ -896,10 +900,12 @@ DocText render(const Target& t, DoxygenBuffers::Room* room) {
       }
       text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
     } else {
-      append_text_blocks(&text, markdown_blocks(piece, inline_command, &room->markdown));
+      markdown_append_blocks(piece, inline_command, &room->markdown, &text);
     }
   }
-  return text;
+  DocText out(std::make_move_iterator(text.begin()), std::make_move_iterator(text.end()));
+  text.clear();
+  return out;
 }
 
 // Where the first sentence of `spans` ends: the span and the byte past its
@@ -966,6 +972,16 @@ void link_names(DocText* text) {
 
 DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room);
 
+// Calls `f` with each name of a param's list "a,b", empty ones left out.
+template <typename F>
+void for_each_name(std::string_view names, F f) {
+  for (size_t from = 0; from <= names.size();) {
+    size_t comma = std::min(names.find(',', from), names.size());
+    if (comma > from) f(names.substr(from, comma - from));
+    from = comma + 1;
+  }
+}
+
 // The field of a member, enumerator or parameter, with the texts of its
 // comments.
 DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings,
@@ -1019,6 +1035,14 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   pass.read(room->stripped);
   pass.lines(&room->lines);
 
+  size_t params = 0, retvals = 0;
+  for (const Target& t : pass.targets_) {
+    if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
+    retvals += t.kind == Target::Kind::kRetval;
+  }
+  out.params.reserve(params);
+  out.retvals.reserve(retvals);
+
   bool brief_given = false;
   for (const Target& t : pass.targets_) {
     switch (t.kind) {
@@ -1035,13 +1059,9 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
         break;
       }
       case Target::Kind::kParam:
-        // One field for each name, empty ones left out.
-        for (size_t from = 0; from <= t.names.size();) {
-          size_t comma = std::min(t.names.find(',', from), t.names.size());
-          if (comma > from)
-            out.params.push_back({std::string(t.names.substr(from, comma - from)), t.direction, render(t, room), t.line});
-          from = comma + 1;
-        }
+        for_each_name(t.names, [&](std::string_view name) {
+          out.params.push_back({std::string(name), t.direction, render(t, room), t.line});
+        });
         break;
       case Target::Kind::kRetval:
         out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});

@@ -20,12 +20,15 @@ DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   dd.decl = d.text;
   auto member = [&](const CField& m) {
     DoxygenMember out{m.name, {}, m.line};
+    out.comments.reserve(m.comments.size());
     for (size_t k : m.comments) {
       if (out.comments.empty()) out.line = file.comments[k].line;
       out.comments.push_back(file.comments[k].text);
     }
     return out;
   };
+  dd.params.reserve(d.params.size());
+  dd.members.reserve(d.members.size());
   for (const CField& p : d.params) {
     if (p.name.empty()) continue;
     dd.params.push_back(p.name);
@@ -161,6 +164,8 @@ class DoxygenReader : public CommentReader {
     // nested groups costs no square.
     std::vector<std::string> tags;
     const size_t outer = groups.open.size() > kMostNestedGroups ? groups.open.size() - kMostNestedGroups : 0;
+    // Room for the groups and the two tags an entry may put first.
+    tags.reserve(groups.open.size() - outer + parsed.groups.size() + 2);
     for (size_t g = outer; g < groups.open.size(); ++g) add_tag(&tags, groups.open[g]);
     std::string own;
     for (const DoxygenGroup& g : parsed.groups) {

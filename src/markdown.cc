@@ -436,9 +436,16 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command) {
 
 DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command,
                         MarkdownBuffers* buffers) {
+  DocText blocks;
+  markdown_append_blocks(lines, command, buffers, &blocks);
+  return blocks;
+}
+
+void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                            MarkdownBuffers* buffers, DocText* out) {
   MarkdownBuffers own;
   MarkdownBuffers& scratch = buffers ? *buffers : own;
-  DocText blocks;
+  DocText& blocks = *out;
   std::string& para = scratch.para;  // the open paragraph's words
   std::string& item = scratch.item;  // the open list item's words
   para.clear();
@@ -525,5 +532,4 @@ DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand c
   }
   close_para();
   close_list();
-  return blocks;
 }

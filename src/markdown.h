@@ -47,6 +47,9 @@ DocSpans markdown_inline(std::string_view text, InlineCommand command = nullptr)
 /// `buffers`, when set, lends its room.
 DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command = nullptr,
                         MarkdownBuffers* buffers = nullptr);
+/// The same blocks, appended to `out`.
+void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                            MarkdownBuffers* buffers, DocText* out);
 
 /// Appends `spans` to `out`, joining a plain run to a plain run before it.
 void append_spans(DocSpans* out, const DocSpans& spans);
