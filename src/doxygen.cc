@@ -72,7 +72,7 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
                    std::string* buffer) {
   std::vector<RawLine>& raw = *raw_lines;
   raw.clear();
-  bool block = comment.substr(0, 2) == "/*";
+  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
   if (block) {
     comment.remove_prefix(3);
     if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
@@ -89,7 +89,8 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     while (i < line.size() && is_blank(line[i])) ++i;
     if (!block) {
       line.remove_prefix(i);
-      if (line.substr(0, 3) == "///" || line.substr(0, 3) == "//!") line.remove_prefix(3);
+      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
+        line.remove_prefix(3);
       if (!line.empty() && line[0] == '<') line.remove_prefix(1);
     } else if (!raw.empty() && i < line.size() && line[i] == '*') {
       line.remove_prefix(i + 1);
@@ -487,6 +488,11 @@ class FirstPass {
     return std::string_view::npos;
   }
 
+  // Whether `t`, a trimmed line, opens a fence: "```" or "~~~".
+  static bool opens_fence(std::string_view t) {
+    return t.size() >= 3 && (t[0] == '`' || t[0] == '~') && t[1] == t[0] && t[2] == t[0];
+  }
+
   // Whether `t`, a line less its indentation, opens a list item.
   static bool list_item(std::string_view t) {
     if (t.size() >= 2 && (t[0] == '-' || t[0] == '*' || t[0] == '+') && t[1] == ' ') return true;
@@ -517,10 +523,13 @@ class FirstPass {
         return;
       }
     }
+    std::string_view t;  // the line, trimmed
     if (code_ == nullptr && fence_.empty()) {
-      std::string_view t = trim(line);
+      t = trim(line);
       after_blank_ = t.empty();
       if (!t.empty()) plain_before_ = line[0] != ' ' && !list_item(t);
+    } else if (code_ == nullptr) {
+      t = trim(line);
     }
     if (code_ != nullptr) {
       size_t end = find_end(line);
@@ -533,10 +542,10 @@ class FirstPass {
       close_code();
       skipping_ = false;
       line = line.substr(after);
-      if (trim(line).empty()) return;
+      t = trim(line);
+      if (t.empty()) return;
     }
-    std::string_view t = trim(line);
-    if (fence_.empty() && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~")) {
+    if (fence_.empty() && opens_fence(t)) {
       fence_.assign(t.substr(0, t.find_first_not_of(t[0])));
       pending_.assign(line);
       pending_used_ = true;
