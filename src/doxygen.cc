@@ -416,13 +416,13 @@ class FirstPass {
  private:
   Target& current() { return targets_.back(); }
 
-  void start(Target t) {
+  void start(Target&& t) {
     flush();
     t.line = line_ + offset_;
     start_target(std::move(t));
   }
 
-  void start_target(Target t) {
+  void start_target(Target&& t) {
     t.first_piece = t.end_piece = pieces_.size();
     targets_.push_back(std::move(t));
   }
