@@ -300,7 +300,8 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
       bool in_word = word < plain && word >= i && is_letter(text[word]);
       if (stop == '_') {
         if (!in_word) break;
-        ++plain;
+        // The rest of the word holds no stop but its own "_"s.
+        plain = ident_end(text, plain);
         continue;
       }
       if (in_word) {
@@ -443,8 +444,8 @@ DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand c
 
 void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
                             MarkdownBuffers* buffers, DocText* out) {
-  MarkdownBuffers own;
-  MarkdownBuffers& scratch = buffers ? *buffers : own;
+  std::optional<MarkdownBuffers> own;  // made only when none is lent
+  MarkdownBuffers& scratch = buffers ? *buffers : own.emplace();
   DocText& blocks = *out;
   std::string& para = scratch.para;  // the open paragraph's words
   std::string& item = scratch.item;  // the open list item's words
