@@ -83,7 +83,7 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
   while (start <= comment.size()) {
     size_t end = comment.find('\n', start);
     if (end == std::string_view::npos) end = comment.size();
-    std::string_view line = comment.substr(start, end - start);
+    std::string_view line(comment.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
