@@ -215,6 +215,51 @@ TEST(Doxygen, UnknownCommandWarnsAtItsLineAndStaysText) {
   EXPECT_TRUE(doxygen_parse("/** X `\\frob` \\code\n \\frob \\endcode */", kPos).warnings.empty());
 }
 
+// Comments read one after the other in one room of buffers read as each
+// does alone, whatever state the one before leaves at its end: code or a
+// fence left open, a skipped region, internal text, indented code, tabs.
+TEST(Doxygen, CommentsReadInOneRoomReadAsAlone) {
+  const char* comments[] = {
+      "/**\n * Text.\n * \\code\n *   int open;",
+      "/** Fence.\n * ```\n * x",
+      "/** Skipped. \\htmlonly <b> */",
+      "/** Shown. \\internal hidden\n * more */",
+      "/**\n * Para.\n *\n *     indented code\n */",
+      "/**\n\t * Tabbed.\n\t *\t\tdeep\n\t */",
+      "/// Lines \\p x.\n///   - item\n///   - next",
+      "/** @brief B. @param[in,out] a,b Both. @retval 0 ok @see git_oid_cmp @note N. */",
+      "/** Plain. */",
+  };
+  DoxygenBuffers buffers;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t n = 0; n < std::size(comments); ++n) {
+      const char* c = comments[round == 0 ? n : std::size(comments) - 1 - n];
+      DoxygenComment alone = doxygen_parse(c, kPos);
+      DoxygenComment shared = doxygen_parse(c, kPos, &buffers);
+      EXPECT_EQ(show(shared), show(alone)) << c;
+      EXPECT_EQ(shared.warnings.size(), alone.warnings.size()) << c;
+    }
+  }
+}
+
+TEST(Doxygen, EntryParamsFollowTheDeclarationByName) {
+  // Two params of one name go in the comment's order; a param the comment
+  // leaves out takes its trailing comment; one the declaration lacks goes
+  // last, with a warning.
+  DoxygenComment c = doxygen_parse(
+      "/** F. @param b B. @param a A1. @param zz Z. @param a A2. */", kPos);
+  DoxygenDecl d{"function", "f", "int f(int a, int a, int b, int d)", {"a", "a", "b", "d"}, {},
+                {{"d", {"/**< D. */"}, 12}}};
+  std::vector<DocWarning> warnings;
+  DoxygenBuffers buffers;
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings, &buffers);
+  std::string params;
+  for (const DocField& p : e.params) params += p.name + ":" + show(p.text) + " ";
+  EXPECT_EQ(params, "a:P:A1. a:P:A2. b:P:B. d:P:D. zz:P:Z. ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text, "'zz' is no parameter of f");
+}
+
 TEST(Doxygen, EntryOfAFunction) {
   DoxygenComment c = doxygen_parse(
       "/**\n * Open a repository.\n *\n * Long text.\n * @param path where\n * @param[out] out the repo\n"
