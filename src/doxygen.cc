@@ -9,7 +9,6 @@
 #include "doxygen.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 #include <span>
