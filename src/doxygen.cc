@@ -9,10 +9,13 @@
 #include "doxygen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
+#include "byte_search.h"
 #include "declaration.h"
 #include "markdown.h"
 
@@ -55,10 +58,20 @@ std::string_view trim_word_end(std::string_view word) {
 
 // Each line of the comment's text, its index its offset from the opener's
 // line; no line ends, the common indentation of the lines after the first
-// removed.
-std::vector<std::string> strip_markers(std::string_view comment) {
-  std::vector<std::string> lines;
-  bool block = comment.substr(0, 2) == "/*";
+// removed, no blanks at the end. Leading tabs become spaces, so that
+// indentation compares by columns. A line views the comment itself where
+// its indentation is all spaces, else a copy in `buffer`.
+struct RawLine {
+  size_t indent;          // in columns, 0 for a blank line
+  std::string_view text;  // past the indentation
+  bool tabs;              // whether the indentation holds a tab
+};
+
+void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+                   std::string* buffer) {
+  std::vector<RawLine>& raw = *raw_lines;
+  raw.clear();
+  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
   if (block) {
     comment.remove_prefix(3);
     if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
@@ -69,40 +82,62 @@ std::vector<std::string> strip_markers(std::string_view comment) {
   while (start <= comment.size()) {
     size_t end = comment.find('\n', start);
     if (end == std::string_view::npos) end = comment.size();
-    std::string_view line = comment.substr(start, end - start);
+    std::string_view line(comment.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
     if (!block) {
       line.remove_prefix(i);
-      if (line.substr(0, 3) == "///" || line.substr(0, 3) == "//!") line.remove_prefix(3);
+      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
+        line.remove_prefix(3);
       if (!line.empty() && line[0] == '<') line.remove_prefix(1);
-    } else if (!lines.empty() && i < line.size() && line[i] == '*') {
+    } else if (!raw.empty() && i < line.size() && line[i] == '*') {
       line.remove_prefix(i + 1);
-    } else if (lines.empty()) {
+    } else if (raw.empty()) {
       line.remove_prefix(i);
     }
-    // Leading tabs to spaces, so that indentation compares by columns.
-    std::string out;
     size_t k = 0, col = 0;
-    for (; k < line.size() && is_blank(line[k]); ++k) col = line[k] == '\t' ? (col / 4 + 1) * 4 : col + 1;
-    out.assign(col, ' ');
-    out.append(line.substr(k));
-    while (!out.empty() && (is_blank(out.back()) || out.back() == '\r')) out.pop_back();
-    lines.push_back(std::move(out));
+    bool tabs = false;
+    for (; k < line.size() && is_blank(line[k]); ++k) {
+      tabs |= line[k] == '\t';
+      col = line[k] == '\t' ? (col / 4 + 1) * 4 : col + 1;
+    }
+    std::string_view text = line.substr(k);
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty())
+      raw.push_back({0, text, false});
+    else
+      raw.push_back({col, text, tabs});
     start = end + 1;
   }
   size_t common = std::string::npos;
-  for (size_t n = block ? 1 : 0; n < lines.size(); ++n) {
-    if (lines[n].empty()) continue;
-    common = std::min(common, lines[n].find_first_not_of(' '));
+  for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
+    if (!raw[n].text.empty()) common = std::min(common, raw[n].indent);
+  if (common != std::string::npos)
+    for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
+      if (!raw[n].text.empty()) raw[n].indent -= common;
+  if (!raw.empty()) raw[0].indent = 0;
+
+  // The copies go to `buffer` sized for them first, so that no view of it
+  // moves.
+  size_t copied = 0;
+  for (const RawLine& r : raw)
+    if (r.tabs && r.indent > 0) copied += r.indent + r.text.size();
+  buffer->clear();
+  buffer->reserve(copied);
+  lines->clear();
+  lines->reserve(raw.size());
+  for (const RawLine& r : raw) {
+    if (!(r.tabs && r.indent > 0)) {
+      // All spaces before the text: the view opens `indent` bytes early.
+      lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
+      continue;
+    }
+    size_t at = buffer->size();
+    buffer->append(r.indent, ' ');
+    buffer->append(r.text);
+    lines->emplace_back(buffer->data() + at, buffer->size() - at);
   }
-  if (common != std::string::npos && common > 0) {
-    for (size_t n = block ? 1 : 0; n < lines.size(); ++n)
-      if (!lines[n].empty()) lines[n].erase(0, std::min(common, lines[n].size()));
-  }
-  if (!lines.empty() && !lines[0].empty()) lines[0].erase(0, lines[0].find_first_not_of(' '));
-  return lines;
 }
 
 // ---- the commands ----
@@ -274,33 +309,92 @@ std::string_view command_name(std::string_view text, size_t at) {
 
 // ---- the first pass: targets ----
 
+// The bytes that may open a code span, an escape or a command in a line.
+const ByteSet kOpensInLine("`\\@");
+
+// Markdown lines, or the code's lines: a run of the first pass's lines.
 struct Piece {
   bool code = false;
-  std::vector<std::string> lines;  // Markdown lines, or the code's lines
+  size_t first = 0;
+  size_t end = 0;
 };
 
+// A run of the comment that one command opens. The views are of the
+// comment's lines, which outlive the reading.
 struct Target {
   enum class Kind { kDescription, kBrief, kParam, kRetval, kSection, kDropped };
   Kind kind = Kind::kDescription;
-  std::string title;
-  std::vector<std::string> names;
+  std::string_view title;
+  std::string_view names;  // a param's names apart by commas, a retval's name
   std::string direction;
   unsigned line = 0;
-  std::vector<Piece> pieces;
-
-  void add_line(std::string line) {
-    if (pieces.empty() || pieces.back().code) pieces.push_back({});
-    pieces.back().lines.push_back(std::move(line));
-  }
+  // Its pieces in the first pass's list: those of a target go on at the
+  // end until the next target begins.
+  size_t first_piece = 0;
+  size_t end_piece = 0;
 };
+
+}  // namespace
+
+struct DoxygenBuffers::Room {
+  // The comment's lines.
+  std::vector<RawLine> raw;
+  std::vector<std::string_view> stripped;
+  std::string copies;
+  // The first pass's targets and the lines of their pieces, each a span of
+  // `text`.
+  std::vector<Target> targets;
+  std::vector<Piece> pieces;
+  std::string text;
+  std::vector<std::pair<size_t, size_t>> spans;
+  std::vector<std::string_view> lines;  // the spans as views, for the second pass
+  std::string pending;
+  std::vector<std::string_view> code_lines;
+  std::string fence;
+  // The second pass's blocks of a target, and its Markdown.
+  DocText blocks;
+  MarkdownBuffers markdown;
+  // The matching of an entry's params.
+  std::vector<size_t> by_name;
+  std::vector<size_t> taken;
+  std::vector<char> used;
+  std::vector<std::pair<const DoxygenMember*, size_t>> sources;
+};
+
+DoxygenBuffers::DoxygenBuffers() : room_(std::make_unique<Room>()) {}
+DoxygenBuffers::~DoxygenBuffers() = default;
+
+namespace {
 
 class FirstPass {
  public:
-  FirstPass(const SourcePos& pos, DoxygenComment* out) : pos_(pos), out_(out) {
-    targets_.push_back({});
+  FirstPass(const std::string& file, unsigned line, DoxygenComment* out, DoxygenBuffers::Room* room)
+      : targets_(room->targets),
+        pieces_(room->pieces),
+        file_(file),
+        line_(line),
+        out_(out),
+        pending_(room->pending),
+        code_lines_(room->code_lines),
+        fence_(room->fence),
+        text_(room->text),
+        spans_(room->spans) {
+    targets_.clear();
+    pieces_.clear();
+    pending_.clear();
+    code_lines_.clear();
+    fence_.clear();
+    text_.clear();
+    spans_.clear();
+    start_target({});
   }
 
-  void read(const std::vector<std::string>& lines) {
+  // Reads `lines`, views that outlive the pass.
+  void read(const std::vector<std::string_view>& lines) {
+    size_t bytes = 0;
+    for (std::string_view l : lines) bytes += l.size();
+    text_.reserve(bytes);
+    spans_.reserve(lines.size());
     for (size_t n = 0; n < lines.size() && !internal_; ++n) {
       offset_ = static_cast<unsigned>(n);
       read_line(lines[n]);
@@ -308,43 +402,76 @@ class FirstPass {
     if (code_ != nullptr || indented_code_) close_code();
   }
 
-  std::vector<Target> targets_;
+  // The lines of the pieces, once the pass is over.
+  void lines(std::vector<std::string_view>* out) const {
+    out->clear();
+    out->reserve(spans_.size());
+    for (auto [at, size] : spans_) out->emplace_back(text_.data() + at, size);
+  }
+
+  std::vector<Target>& targets_;
+  std::vector<Piece>& pieces_;
 
  private:
   Target& current() { return targets_.back(); }
 
-  void start(Target t) {
+  void start(Target&& t) {
     flush();
-    t.line = pos_.line + offset_;
+    t.line = line_ + offset_;
+    start_target(std::move(t));
+  }
+
+  void start_target(Target&& t) {
+    t.first_piece = t.end_piece = pieces_.size();
     targets_.push_back(std::move(t));
   }
 
+  // Opens a piece of the current target: a text piece, or a code piece.
+  void open_piece(bool code) {
+    pieces_.push_back({code, spans_.size(), spans_.size()});
+    current().end_piece = pieces_.size();
+  }
+
+  // Adds a line to the current target: its pieces' lines are the last ones
+  // of the pass, so that a text piece goes on at the end.
+  void add_line(std::string_view line) {
+    if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
+    spans_.push_back({text_.size(), line.size()});
+    text_.append(line);
+    pieces_.back().end = spans_.size();
+  }
+
   void flush() {
-    if (!pending_.empty() || pending_used_) current().add_line(pending_);
+    if (!pending_.empty() || pending_used_) add_line(pending_);
     pending_.clear();
     pending_used_ = false;
   }
 
   void warn(std::string_view name, char opener) {
-    out_->warnings.push_back({{pos_.file, pos_.line + offset_},
+    out_->warnings.push_back({{file_, line_ + offset_},
                               "unknown-command",
                               "unknown command " + std::string(1, opener) + std::string(name)});
   }
 
   void close_code() {
-    Piece piece;
-    piece.code = true;
     size_t common = std::string::npos;
-    for (const std::string& l : code_lines_)
+    for (std::string_view l : code_lines_)
       if (!trim(l).empty()) common = std::min(common, l.find_first_not_of(' '));
-    for (std::string& l : code_lines_) {
-      if (common != std::string::npos) l.erase(0, std::min(common, l.size()));
-      while (!l.empty() && is_blank(l.back())) l.pop_back();
+    // Blank lines at the end are dropped.
+    size_t kept = code_lines_.size();
+    while (kept > 0 && trim(code_lines_[kept - 1]).empty()) --kept;
+    if (!skipping_) {
+      open_piece(true);
+      for (size_t n = 0; n < kept; ++n) {
+        std::string_view l = code_lines_[n];
+        if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
+        while (!l.empty() && is_blank(l.back())) l.remove_suffix(1);
+        spans_.push_back({text_.size(), l.size()});
+        text_.append(l);
+      }
+      pieces_.back().end = spans_.size();
     }
-    while (!code_lines_.empty() && trim(code_lines_.back()).empty()) code_lines_.pop_back();
-    piece.lines = std::move(code_lines_);
     code_lines_.clear();
-    if (!skipping_) current().pieces.push_back(std::move(piece));
     code_ = nullptr;
   }
 
@@ -358,6 +485,11 @@ class FirstPass {
         return i;
     }
     return std::string_view::npos;
+  }
+
+  // Whether `t`, a trimmed line, opens a fence: "```" or "~~~".
+  static bool opens_fence(std::string_view t) {
+    return t.size() >= 3 && (t[0] == '`' || t[0] == '~') && t[1] == t[0] && t[2] == t[0];
   }
 
   // Whether `t`, a line less its indentation, opens a list item.
@@ -390,10 +522,13 @@ class FirstPass {
         return;
       }
     }
+    std::string_view t;  // the line, trimmed
     if (code_ == nullptr && fence_.empty()) {
-      std::string_view t = trim(line);
+      t = trim(line);
       after_blank_ = t.empty();
       if (!t.empty()) plain_before_ = line[0] != ' ' && !list_item(t);
+    } else if (code_ == nullptr) {
+      t = trim(line);
     }
     if (code_ != nullptr) {
       size_t end = find_end(line);
@@ -406,12 +541,12 @@ class FirstPass {
       close_code();
       skipping_ = false;
       line = line.substr(after);
-      if (trim(line).empty()) return;
+      t = trim(line);
+      if (t.empty()) return;
     }
-    std::string_view t = trim(line);
-    if (fence_.empty() && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~")) {
-      fence_ = std::string(t.substr(0, t.find_first_not_of(t[0])));
-      pending_ = std::string(line);
+    if (fence_.empty() && opens_fence(t)) {
+      fence_.assign(t.substr(0, t.find_first_not_of(t[0])));
+      pending_.assign(line);
       pending_used_ = true;
       flush();
       return;
@@ -419,7 +554,7 @@ class FirstPass {
     if (!fence_.empty()) {
       if (t.substr(0, fence_.size()) == fence_ && t.find_first_not_of(fence_[0]) == std::string_view::npos)
         fence_.clear();
-      pending_ = std::string(line);
+      pending_.assign(line);
       pending_used_ = true;
       flush();
       return;
@@ -439,8 +574,7 @@ class FirstPass {
     size_t i = 0;
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
-      size_t plain = i;
-      while (plain < rest.size() && rest[plain] != '`' && rest[plain] != '\\' && rest[plain] != '@') ++plain;
+      size_t plain = kOpensInLine.find(rest.data() + i, rest.data() + rest.size()) - rest.data();
       if (plain > i) {
         pending_.append(rest.substr(i, plain - i));
         i = plain;
@@ -532,15 +666,7 @@ class FirstPass {
             rest.remove_prefix(close + 1);
           }
         }
-        std::string_view names = take_word(&rest);
-        size_t from = 0;
-        while (from <= names.size()) {
-          size_t comma = names.find(',', from);
-          if (comma == std::string_view::npos) comma = names.size();
-          std::string_view one = names.substr(from, comma - from);
-          if (!one.empty()) t.names.emplace_back(one);
-          from = comma + 1;
-        }
+        t.names = take_word(&rest);
         start(std::move(t));
         return after.size() - rest.size();
       }
@@ -548,7 +674,7 @@ class FirstPass {
         Target t;
         t.kind = Target::Kind::kRetval;
         std::string_view word = take_word(&rest);
-        t.names.emplace_back(word);
+        t.names = word;
         start(std::move(t));
         return after.size() - rest.size();
       }
@@ -565,7 +691,7 @@ class FirstPass {
         // \section and the like open with a label that no page shows.
         if (name != "par") take_word(&rest);
         std::string_view title = trim(rest);
-        t.title = title.empty() ? "Note" : std::string(title);
+        t.title = title.empty() ? "Note" : title;
         start(std::move(t));
         return after.size();
       }
@@ -675,10 +801,11 @@ class FirstPass {
     return std::string(take_word(&rest));
   }
 
-  SourcePos pos_;
+  const std::string& file_;
+  unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
-  std::string pending_;
+  std::string& pending_;
   bool pending_used_ = false;
   const char* code_ = nullptr;  // the end command of an open code block or skipped region
   bool skipping_ = false;
@@ -686,8 +813,11 @@ class FirstPass {
   bool indented_code_ = false;
   bool after_blank_ = false;   // the last line read was blank
   bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
-  std::vector<std::string> code_lines_;
-  std::string fence_;
+  std::vector<std::string_view>& code_lines_;  // views of the lines read
+  std::string& fence_;
+  // The pieces' lines, each a span of `text_`.
+  std::string& text_;
+  std::vector<std::pair<size_t, size_t>>& spans_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -750,32 +880,40 @@ size_t inline_command(std::string_view text, size_t at, DocSpans* out) {
   return used;
 }
 
-const InlineCommand kInlineCommands = inline_command;
-
-DocText render(const Target& t) {
-  DocText text;
-  for (const Piece& p : t.pieces) {
-    if (p.code) {
-      std::string code;
-      for (const std::string& l : p.lines) {
-        code += l;
-        code += '\n';
-      }
-      text.push_back({DocBlock::Kind::kCode, {}, {}, code});
-    } else {
-      DocText blocks = markdown_blocks(p.lines, kInlineCommands);
-      text.insert(text.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
-    }
-  }
-  return text;
-}
-
 void append_text_blocks(DocText* to, DocText&& from) {
   if (to->empty()) {
     *to = std::move(from);
     return;
   }
   to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// The text of target `t`, whose pieces' lines are `room->lines`.
+DocText render(const Target& t, DoxygenBuffers::Room* room) {
+  const std::vector<std::string_view>& lines = room->lines;
+  // The blocks gather in the room's list, then move to one of their size.
+  DocText& text = room->blocks;
+  text.clear();
+  for (size_t n = t.first_piece; n < t.end_piece; ++n) {
+    const Piece& p = room->pieces[n];
+    std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
+    if (p.code) {
+      size_t size = 0;
+      for (std::string_view l : piece) size += l.size() + 1;
+      std::string code;
+      code.reserve(size);
+      for (std::string_view l : piece) {
+        code += l;
+        code += '\n';
+      }
+      text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
+    } else {
+      markdown_append_blocks(piece, inline_command, &room->markdown, &text);
+    }
+  }
+  DocText out(std::make_move_iterator(text.begin()), std::make_move_iterator(text.end()));
+  text.clear();
+  return out;
 }
 
 // Where the first sentence of `spans` ends: the span and the byte past its
@@ -785,7 +923,10 @@ std::pair<size_t, size_t> sentence_end(const DocSpans& spans) {
     if (spans[s].kind != DocSpan::Kind::kText) continue;
     const std::string& t = spans[s].text;
     for (size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '.' && t[i] != '!' && t[i] != '?') continue;
+      // To the next ".", "!" or "?"; a NUL byte in the text stops the search
+      // too, and it goes on past it.
+      i += std::strcspn(t.c_str() + i, ".!?");
+      if (i >= t.size() || t[i] == '\0') continue;
       bool at_end = i + 1 == t.size();
       if (!at_end && t[i + 1] != ' ') continue;
       if (at_end && s + 1 < spans.size()) continue;
@@ -837,12 +978,25 @@ void link_names(DocText* text) {
   }
 }
 
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room);
+
+// Calls `f` with each name of a param's list "a,b", empty ones left out.
+template <typename F>
+void for_each_name(std::string_view names, F f) {
+  for (size_t from = 0; from <= names.size();) {
+    size_t comma = std::min(names.find(',', from), names.size());
+    if (comma > from) f(names.substr(from, comma - from));
+    from = comma + 1;
+  }
+}
+
 // The field of a member, enumerator or parameter, with the texts of its
 // comments.
-DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings) {
-  DocField f{m.name, "", {}, m.line};
-  for (const std::string& c : m.comments) {
-    DoxygenComment mc = doxygen_parse(c, {file, m.line});
+DocField member_field(const DoxygenMember& m, const std::string& file, std::vector<DocWarning>* warnings,
+                      DoxygenBuffers::Room* room) {
+  DocField f{std::string(m.name), "", {}, m.line};
+  for (std::string_view c : m.comments) {
+    DoxygenComment mc = parse(c, file, m.line, room);
     if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
     append_text_blocks(&f.text, std::move(mc.description));
     warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
@@ -874,20 +1028,38 @@ bool doxygen_claims(std::string_view comment) {
   return any;
 }
 
-DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
+DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos, DoxygenBuffers* buffers) {
+  if (buffers) return parse(comment, pos.file, pos.line, &buffers->room());
+  DoxygenBuffers own;
+  return parse(comment, pos.file, pos.line, &own.room());
+}
+
+namespace {
+
+DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room) {
   DoxygenComment out;
-  FirstPass pass(pos, &out);
-  pass.read(strip_markers(comment));
+  FirstPass pass(file, line, &out, room);
+  strip_markers(comment, &room->raw, &room->stripped, &room->copies);
+  pass.read(room->stripped);
+  pass.lines(&room->lines);
+
+  size_t params = 0, retvals = 0;
+  for (const Target& t : pass.targets_) {
+    if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
+    retvals += t.kind == Target::Kind::kRetval;
+  }
+  out.params.reserve(params);
+  out.retvals.reserve(retvals);
 
   bool brief_given = false;
   for (const Target& t : pass.targets_) {
     switch (t.kind) {
       case Target::Kind::kDescription:
-        append_text_blocks(&out.description, render(t));
+        append_text_blocks(&out.description, render(t, room));
         break;
       case Target::Kind::kBrief: {
         brief_given = true;
-        for (const DocBlock& b : render(t)) {
+        for (const DocBlock& b : render(t, room)) {
           if (!out.summary.empty()) append_text(&out.summary, " ");
           if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
           for (const DocSpans& item : b.items) append_spans(&out.summary, item);
@@ -895,18 +1067,20 @@ DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
         break;
       }
       case Target::Kind::kParam:
-        for (const std::string& name : t.names) out.params.push_back({name, t.direction, render(t), t.line});
+        for_each_name(t.names, [&](std::string_view name) {
+          out.params.push_back({std::string(name), t.direction, render(t, room), t.line});
+        });
         break;
       case Target::Kind::kRetval:
-        out.retvals.push_back({t.names.empty() ? "" : t.names[0], "", render(t), t.line});
+        out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
         break;
       case Target::Kind::kSection: {
-        DocText text = render(t);
+        DocText text = render(t, room);
         if (t.title == "See also") link_names(&text);
         auto it = std::find_if(out.sections.begin(), out.sections.end(),
                                [&](const DocSection& s) { return s.title == t.title; });
         if (it == out.sections.end())
-          out.sections.push_back({t.title, std::move(text)});
+          out.sections.push_back({std::string(t.title), std::move(text)});
         else
           append_text_blocks(&it->text, std::move(text));
         break;
@@ -938,8 +1112,16 @@ DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos) {
   return out;
 }
 
-DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, const SourcePos& pos,
-                       std::vector<DocWarning>* warnings) {
+}  // namespace
+
+DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
+                       std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
+  std::unique_ptr<DoxygenBuffers> own;
+  if (!buffers) {
+    own = std::make_unique<DoxygenBuffers>();
+    buffers = own.get();
+  }
+  DoxygenBuffers::Room& room = buffers->room();
   DocEntry e;
   e.form = "doxygen";
   e.pos = pos;
@@ -961,43 +1143,70 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
       }
     }
   }
-  e.summary = comment.summary;
-  e.description = comment.description;
-  warnings->insert(warnings->end(), comment.warnings.begin(), comment.warnings.end());
+  e.summary = std::move(comment.summary);
+  e.description = std::move(comment.description);
+  warnings->insert(warnings->end(), std::make_move_iterator(comment.warnings.begin()),
+                   std::make_move_iterator(comment.warnings.end()));
+  comment.warnings.clear();
 
   // The comment's parameters by name, each name's in the comment's order,
-  // and the first trailing comment of each parameter: a lookup each, so
-  // that a long parameter list costs its length.
-  std::vector<bool> used(comment.params.size(), false);
-  std::unordered_map<std::string_view, std::vector<size_t>> described;
-  for (size_t i = comment.params.size(); i-- > 0;) described[comment.params[i].name].push_back(i);
+  // and the first trailing comment of each parameter: a binary search or a
+  // lookup each, so that a long parameter list costs about its length.
+  const std::vector<DocField>& params = comment.params;
+  std::vector<size_t>& by_name = room.by_name;
+  by_name.resize(params.size());
+  for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
+  std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
+    int order = params[a].name.compare(params[b].name);
+    return order < 0 || (order == 0 && a < b);
+  });
+  room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
+  room.used.assign(params.size(), 0);
   std::unordered_map<std::string_view, const DoxygenMember*> trailing;
   for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
-  for (const std::string& name : decl.params) {
-    if (auto d = described.find(name); d != described.end() && !d->second.empty()) {
-      size_t i = d->second.back();
-      d->second.pop_back();
-      used[i] = true;
-      e.params.push_back(comment.params[i]);
-    } else if (auto t = trailing.find(name); t != trailing.end()) {
-      e.params.push_back(member_field(*t->second, pos.file, warnings));
+  // The fields in the declaration's order: a comment's param, or a
+  // trailing comment.
+  room.sources.clear();
+  for (std::string_view name : decl.params) {
+    auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
+                                  [&](size_t i, std::string_view n) { return params[i].name < n; });
+    size_t at = first - by_name.begin();
+    if (first != by_name.end() && params[*first].name == name) {
+      size_t k = at + room.taken[at];
+      if (k < by_name.size() && params[by_name[k]].name == name) {
+        ++room.taken[at];
+        room.used[by_name[k]] = 1;
+        room.sources.push_back({nullptr, by_name[k]});
+        continue;
+      }
     }
+    if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
+  }
+  size_t unused = 0;
+  for (char u : room.used) unused += !u;
+  e.params.reserve(room.sources.size() + unused);
+  for (auto [member, i] : room.sources) {
+    if (member)
+      e.params.push_back(member_field(*member, pos.file, warnings, &room));
+    else
+      e.params.push_back(std::move(comment.params[i]));
   }
   for (size_t i = 0; i < comment.params.size(); ++i) {
-    if (used[i]) continue;
-    e.params.push_back(comment.params[i]);
+    if (room.used[i]) continue;
     if (!decl.params.empty() || decl.kind == "function")
       warnings->push_back({{pos.file, comment.params[i].line},
                            "param-unknown",
                            "'" + comment.params[i].name + "' is no parameter of " + e.name});
+    e.params.push_back(std::move(comment.params[i]));
   }
+  comment.params.clear();
 
-  e.sections = comment.sections;
+  e.sections = std::move(comment.sections);
   if (!comment.retvals.empty()) {
     DocSection s{"Return values", {}};
     DocBlock list{DocBlock::Kind::kBulletList, {}, {}, ""};
-    for (const DocField& r : comment.retvals) {
-      DocSpans item{{DocSpan::Kind::kCode, r.name, ""}};
+    for (DocField& r : comment.retvals) {
+      DocSpans item{{DocSpan::Kind::kCode, std::move(r.name), ""}};
       for (const DocBlock& b : r.text) {
         append_text(&item, " ");
         append_spans(&item, b.spans);
@@ -1010,8 +1219,9 @@ DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, c
     auto returns = std::find_if(e.sections.begin(), e.sections.end(),
                                 [](const DocSection& x) { return x.title == "Returns"; });
     e.sections.insert(returns == e.sections.end() ? e.sections.end() : returns + 1, std::move(s));
+    comment.retvals.clear();
   }
 
-  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings));
+  for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
   return e;
 }

@@ -8,6 +8,7 @@
 // Doxygen's JAVADOC_AUTOBRIEF reads it. The description holds the rest.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,25 +70,46 @@ struct DoxygenComment {
   }
 };
 
+/// The room that reading comments reuses from one comment to the next, so
+/// that reading a file's comments allocates its buffers about once. One
+/// reading uses it at a time: each file's reading has its own.
+class DoxygenBuffers {
+ public:
+  DoxygenBuffers();
+  ~DoxygenBuffers();
+  DoxygenBuffers(const DoxygenBuffers&) = delete;
+  DoxygenBuffers& operator=(const DoxygenBuffers&) = delete;
+
+  struct Room;  // the reader's own
+  Room& room() { return *room_; }
+
+ private:
+  std::unique_ptr<Room> room_;
+};
+
 /// Reads `comment` (as written, opener to closer; LF or CR LF line ends)
 /// whose opener is at `pos`. An unknown command gives a warning of class
-/// "unknown-command" at its line and stays in the text.
-DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos);
+/// "unknown-command" at its line and stays in the text. `buffers`, when
+/// set, lends its room.
+DoxygenComment doxygen_parse(std::string_view comment, const SourcePos& pos,
+                             DoxygenBuffers* buffers = nullptr);
 
 /// A member or enumerator of a documented declaration and the comments
-/// that document it (as written), with the line of its first comment.
+/// that document it (as written), with the line of its first comment. The
+/// views are into the declaration and the file it was read from.
 struct DoxygenMember {
-  std::string name;
-  std::vector<std::string> comments;
+  std::string_view name;
+  std::vector<std::string_view> comments;
   unsigned line = 0;
 };
 
-/// The facts of the declaration after a comment that the entry needs.
+/// The facts of the declaration after a comment that the entry needs, as
+/// views into the declaration read.
 struct DoxygenDecl {
-  std::string kind;  // "function", "struct", "define"... as DocEntry::kind
-  std::string name;
-  std::string decl;  // as the pages show it
-  std::vector<std::string> params;
+  std::string_view kind;  // "function", "struct", "define"... as DocEntry::kind
+  std::string_view name;
+  std::string_view decl;  // as the pages show it
+  std::vector<std::string_view> params;
   std::vector<DoxygenMember> members;
   /// The parameters with trailing comments of their own ("int a /**< */"),
   /// which document those the comment's "\param" leaves out.
@@ -101,6 +123,9 @@ struct DoxygenDecl {
 /// class "param-unknown"; retvals become a section "Return values" of
 /// bullets "NAME text"; every member is a field, with the text of its
 /// comments. A comment that defines a group is an entry of kind "doc"
-/// named after the group, `title` its title.
-DocEntry doxygen_entry(const DoxygenComment& comment, const DoxygenDecl& decl, const SourcePos& pos,
-                       std::vector<DocWarning>* warnings);
+/// named after the group, `title` its title. The comment's texts (summary,
+/// description, params, retvals, sections) move into the entry; its
+/// structural command, groups and member group stay. `buffers`, when set,
+/// lends its room to the reading of the members' comments.
+DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
+                       std::vector<DocWarning>* warnings, DoxygenBuffers* buffers = nullptr);

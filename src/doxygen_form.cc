@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "c_declaration.h"
 #include "doxygen.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+// The facts of `d` an entry needs, as views of `d` and `file`.
 DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   DoxygenDecl dd;
   dd.kind = cdecl_kind_name(d.kind);
@@ -18,12 +20,15 @@ DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
   dd.decl = d.text;
   auto member = [&](const CField& m) {
     DoxygenMember out{m.name, {}, m.line};
+    out.comments.reserve(m.comments.size());
     for (size_t k : m.comments) {
       if (out.comments.empty()) out.line = file.comments[k].line;
       out.comments.push_back(file.comments[k].text);
     }
     return out;
   };
+  dd.params.reserve(d.params.size());
+  dd.members.reserve(d.members.size());
   for (const CField& p : d.params) {
     if (p.name.empty()) continue;
     dd.params.push_back(p.name);
@@ -45,6 +50,8 @@ struct GroupState : CReadState {
   // the comments are read ("extern "C" {" counts for nothing).
   size_t at = 0;
   int depth = 0;
+  // The room the file's comments are read in, one after the other.
+  DoxygenBuffers buffers;
 };
 
 // Advances `g`'s brace depth to `to`, past comments and literals.
@@ -143,11 +150,11 @@ class DoxygenReader : public CommentReader {
   }
 
   size_t read(const CFile& file, size_t i, CFileOut* out) const override {
-    GroupState none;
-    GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none;
+    std::optional<GroupState> none;  // made only when the file keeps no state
+    GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none.emplace();
     const FoundComment& c = file.comments[i];
     const SourcePos pos{file.path, c.line};
-    DoxygenComment parsed = doxygen_parse(c.text, pos);
+    DoxygenComment parsed = doxygen_parse(c.text, pos, &groups.buffers);
     for (DocWarning& w : parsed.warnings) out->warn(std::move(w));
     parsed.warnings.clear();
 
@@ -157,6 +164,8 @@ class DoxygenReader : public CommentReader {
     // nested groups costs no square.
     std::vector<std::string> tags;
     const size_t outer = groups.open.size() > kMostNestedGroups ? groups.open.size() - kMostNestedGroups : 0;
+    // Room for the groups and the two tags an entry may put first.
+    tags.reserve(groups.open.size() - outer + parsed.groups.size() + 2);
     for (size_t g = outer; g < groups.open.size(); ++g) add_tag(&tags, groups.open[g]);
     std::string own;
     for (const DoxygenGroup& g : parsed.groups) {
@@ -176,10 +185,13 @@ class DoxygenReader : public CommentReader {
     if (c.trailing && c.begin >= groups.at) count_braces(file.text, c.begin, &groups);
     // A trailing comment in a body that no comment before it documents is
     // a member's, whose item no entry shows.
-    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, parsed, own, tags, out);
-    if (!own.empty() || (!first_in.empty() && !parsed.has_text())) {
+    // The entry takes the comment's texts; what the groups need of them is
+    // read first.
+    const bool has_text = parsed.has_text();
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), &groups, out);
+    if (!own.empty() || (!first_in.empty() && !has_text)) {
       groups.last = own.empty() ? first_in : own;
-    } else if (parsed.has_text() || !parsed.member_group.empty()) {
+    } else if (has_text || !parsed.member_group.empty()) {
       groups.last.clear();
     }
     for (const DoxygenGroup& g : parsed.groups) {
@@ -195,10 +207,10 @@ class DoxygenReader : public CommentReader {
  private:
   // Reads the entry of comment `i`, if it makes one; returns the index of
   // the next comment to read.
-  size_t read_entry(const CFile& file, size_t i, const DoxygenComment& parsed,
-                    const std::string& own, std::vector<std::string> tags, CFileOut* out) const {
+  size_t read_entry(const CFile& file, size_t i, const SourcePos& pos, DoxygenComment& parsed,
+                    const std::string& own, std::vector<std::string> tags, GroupState* groups,
+                    CFileOut* out) const {
     const FoundComment& c = file.comments[i];
-    const SourcePos pos{file.path, c.line};
     size_t next = i + 1;
     CDecl d;
     bool text_only = !parsed.member_group.empty() || !own.empty() ||
@@ -223,7 +235,7 @@ class DoxygenReader : public CommentReader {
     }
     std::vector<DocWarning> warnings;
     auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(parsed, doxygen_decl(file, d), pos, &warnings));
+        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings, &groups->buffers));
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";

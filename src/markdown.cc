@@ -2,31 +2,47 @@
 #include "markdown.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "byte_search.h"
 #include "declaration.h"
 
 namespace {
 
-
-// Whether `c` may open an inline form (a command, an escape, code, emphasis,
-// a link, a reference), or is a NUL byte: the bytes a plain run ends at.
-bool may_open(char c) {
-  switch (c) {
-    case '\\': case '@': case '`': case '*': case '_': case '[': case '#': case ':': case '\0':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The punctuation a backslash makes plain text of.
 constexpr std::string_view kEscapable = "\\`*_{}[]()#+-.!<>&$%@\"'|~=:;,/?^";
 
+// The bytes of is_ident_char(), as a table for the scans.
+constexpr auto kIdentByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
+
+bool ident_byte(char c) { return kIdentByte[static_cast<unsigned char>(c)]; }
+
+// The bytes that end a run of other bytes: those that may open an inline
+// form and a NUL, or a letter.
+constexpr auto kEndsOther = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("\\@`*_[#:")) table[c] = true;
+  table[0] = true;
+  for (int c = 0; c < 256; ++c)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) table[c] = true;
+  return table;
+}();
+
+// Whether "()" stands at `text[at]`.
+bool call_after(std::string_view text, size_t at) {
+  return at + 1 < text.size() && text[at] == '(' && text[at + 1] == ')';
+}
+
 size_t ident_end(std::string_view text, size_t at) {
-  while (at < text.size() && is_ident_char(text[at])) ++at;
+  while (at < text.size() && ident_byte(text[at])) ++at;
   return at;
 }
 
@@ -47,6 +63,7 @@ class Closers {
         ++ticks;
         continue;
       }
+      if (text[i] != '*' && text[i] != '_') continue;  // what every mark opens with
       for (size_t m = 0; m < std::size(kMarks); ++m) {
         std::string_view mark = kMarks[m];
         if (i == 0 || i + mark.size() > text.size() || text.compare(i, mark.size(), mark) != 0) continue;
@@ -156,6 +173,58 @@ size_t fence(std::string_view text, char* mark) {
   return n;
 }
 
+// The bytes that a plain run stops at: those that may open an inline form
+// (a command, an escape, code, emphasis, a link, a reference) and a NUL
+// byte, which end it, and "(", which may close the name of a reference
+// "name()". Two sets, of eight bytes at the most each.
+const ByteSet kOpensInline("\\@`*_[#:");
+const ByteSet kCallOrNul("(\0");
+
+// The first byte of a set at or after a place in one text, remembered: the
+// searches of one text come with growing starts, so each byte is looked at
+// about once.
+class NextIn {
+ public:
+  NextIn(std::string_view text, const ByteSet& set) : text_(text), set_(set) {}
+  size_t find(size_t from) {
+    if (!(from >= searched_ && from <= found_)) {
+      searched_ = from;
+      found_ = set_.find(text_.data() + from, text_.data() + text_.size()) - text_.data();
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  const ByteSet& set_;
+  size_t searched_ = std::string_view::npos;
+  size_t found_ = 0;
+};
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The spans of one text as they are read: plain text gathers in `run` and
+// goes out as one span before the next span of another kind, or at the
+// end.
+class SpanWriter {
+ public:
+  SpanWriter(DocSpans* out, std::string* run) : out_(out), run_(run) {}
+  void text(std::string_view t) { run_->append(t); }
+  void span(DocSpan s) {
+    flush();
+    out_->push_back(std::move(s));
+  }
+  void flush() {
+    if (run_->empty()) return;
+    append_text(out_, *run_);
+    run_->clear();
+  }
+
+ private:
+  DocSpans* out_;
+  std::string* run_;
+};
+
 void add_word_text(std::string* text, std::string_view words) {
   if (words.empty()) return;
   if (!text->empty()) *text += ' ';
@@ -181,31 +250,67 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
   }
 }
 
-DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
-  DocSpans out;
+namespace {
+
+// The spans of `text` into `result`, through `scratch`.
+void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers* scratch, DocSpans* result) {
+  SpanWriter out(&scratch->spans, &scratch->run);
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
-  auto word_before = [&](size_t at) { return at > 0 && is_ident_char(text[at - 1]); };
-  while (i < text.size()) {
-    // Plain text goes out as a run at once: words of letters that no "()"
-    // follows, and bytes that open nothing. A byte that may open something
-    // ends the run, and the cases below read it.
-    size_t plain = i;
-    while (plain < text.size()) {
-      char p = text[plain];
-      if (p != '_' && is_ident_start(p) && !word_before(plain)) {
-        size_t end = ident_end(text, plain);
-        if (text.substr(end, 2) == "()") break;
-        plain = end;
-      } else if (!may_open(p)) {
-        ++plain;
-      } else {
+  NextIn next_opener(text, kOpensInline), next_call(text, kCallOrNul);
+  auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
+  // Where the run of identifier bytes before `at` begins. The stops of the
+  // plain runs come in order, and the last "_" one remembers its run, so
+  // that each byte is looked at about once.
+  size_t last_stop = std::string_view::npos, last_start = 0;
+  auto word_start = [&](size_t at) {
+    size_t k = at;
+    while (k > 0 && ident_byte(text[k - 1])) {
+      if (k - 1 == last_stop) {
+        k = last_start;
         break;
       }
+      --k;
+    }
+    if (text[at] == '_') {
+      last_stop = at;
+      last_start = k;
+    }
+    return k;
+  };
+  while (i < text.size()) {
+    // Plain text goes out as a run at once: bytes that open nothing, and
+    // words (a letter and the identifier bytes after it, from this run's
+    // start on) but for a name that "()" follows. A byte that may open
+    // something ends the run, but for a "_" inside a word, as does the
+    // name of a "name()"; the cases below read it.
+    size_t plain = i;
+    while (true) {
+      plain = std::min(next_opener.find(plain), next_call.find(plain));
+      if (plain >= text.size()) break;
+      char stop = text[plain];
+      if (stop != '(' && stop != '_') break;
+      if (stop == '(' && !call_after(text, plain)) {
+        ++plain;
+        continue;
+      }
+      size_t word = word_start(plain);
+      bool in_word = word < plain && word >= i && is_letter(text[word]);
+      if (stop == '_') {
+        if (!in_word) break;
+        // The rest of the word holds no stop but its own "_"s.
+        plain = ident_end(text, plain);
+        continue;
+      }
+      if (in_word) {
+        plain = word;
+        break;
+      }
+      ++plain;
     }
     if (plain > i) {
-      append_text(&out, text.substr(i, plain - i));
+      out.text(text.substr(i, plain - i));
       i = plain;
       continue;
     }
@@ -213,7 +318,8 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
     if ((c == '\\' || c == '@') && i + 1 < text.size()) {
       char n = text[i + 1];
       if (command && !word_before(i) && (is_ident_start(n) || n == '{' || n == '}')) {
-        size_t took = command(text, i, &out);
+        out.flush();
+        size_t took = command(text, i, &scratch->spans);
         if (took > 0) {
           i += took;
           continue;
@@ -222,11 +328,11 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       if (c == '\\' && kEscapable.find(n) != std::string_view::npos) {
         // "\::" is Doxygen's escape of the scope operator.
         size_t len = (n == ':' && i + 2 < text.size() && text[i + 2] == ':') ? 2 : 1;
-        append_text(&out, text.substr(i + 1, len));
+        out.text(text.substr(i + 1, len));
         i += 1 + len;
         continue;
       }
-      append_text(&out, text.substr(i, 1));
+      out.text(text.substr(i, 1));
       ++i;
       continue;
     }
@@ -238,13 +344,13 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
         close = text.find(marks, close + run + 1);
       if (close == std::string_view::npos) {
-        append_text(&out, marks);
+        out.text(marks);
         i += run;
         continue;
       }
       std::string_view code = text.substr(i + run, close - i - run);
       if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ') code = code.substr(1, code.size() - 2);
-      out.push_back({DocSpan::Kind::kCode, std::string(code), ""});
+      out.span({DocSpan::Kind::kCode, std::string(code), ""});
       i = close + run;
       continue;
     }
@@ -256,13 +362,13 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
         if (!closers) closers.emplace(text);
         size_t close = closers->find(start - 1, mark);
         if (close != std::string_view::npos) {
-          out.push_back({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
+          out.span({strong ? DocSpan::Kind::kStrong : DocSpan::Kind::kEmphasis,
                          std::string(text.substr(start, close - start)), ""});
           i = close + mark.size();
           continue;
         }
       }
-      append_text(&out, mark);
+      out.text(mark);
       i += mark.size();
       continue;
     }
@@ -273,13 +379,13 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
         std::string_view url = end == std::string_view::npos ? "" : text.substr(close + 2, end - close - 2);
         if (end != std::string_view::npos && !url.empty() &&
             url.find_first_of(" \t\n") == std::string_view::npos) {
-          out.push_back({DocSpan::Kind::kLink, std::string(text.substr(i + 1, close - i - 1)),
+          out.span({DocSpan::Kind::kLink, std::string(text.substr(i + 1, close - i - 1)),
                          std::string(url)});
           i = end + 1;
           continue;
         }
       }
-      append_text(&out, "[");
+      out.text("[");
       ++i;
       continue;
     }
@@ -289,50 +395,74 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command) {
       if (start < text.size() && is_ident_start(text[start])) {
         size_t end = ident_end(text, start);
         std::string name(text.substr(start, end - start));
-        out.push_back({DocSpan::Kind::kRef, name, name});
+        out.span({DocSpan::Kind::kRef, name, name});
         i = end;
         continue;
       }
-      append_text(&out, text.substr(i, start - i));
+      out.text(text.substr(i, start - i));
       i = start;
       continue;
     }
     if (is_ident_start(c) && !word_before(i)) {
       size_t end = ident_end(text, i);
-      if (text.substr(end, 2) == "()") {
-        out.push_back({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
+      if (call_after(text, end)) {
+        out.span({DocSpan::Kind::kRef, std::string(text.substr(i, end + 2 - i)),
                        std::string(text.substr(i, end - i))});
         i = end + 2;
       } else {
-        append_text(&out, text.substr(i, end - i));
+        out.text(text.substr(i, end - i));
         i = end;
       }
       continue;
     }
     size_t j = i + 1;
-    while (j < text.size() && !std::strchr("\\@`*_[#:", text[j]) && !is_ident_start(text[j])) ++j;
-    append_text(&out, text.substr(i, j - i));
+    while (j < text.size() && !kEndsOther[static_cast<unsigned char>(text[j])]) ++j;
+    out.text(text.substr(i, j - i));
     i = j;
   }
+  out.flush();
+  result->assign(std::make_move_iterator(scratch->spans.begin()), std::make_move_iterator(scratch->spans.end()));
+  scratch->spans.clear();
+}
+
+}  // namespace
+
+DocSpans markdown_inline(std::string_view text, InlineCommand command) {
+  MarkdownBuffers scratch;
+  DocSpans out;
+  inline_spans(text, command, &scratch, &out);
   return out;
 }
 
-DocText markdown_blocks(const std::vector<std::string>& lines, const InlineCommand& command) {
+DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                        MarkdownBuffers* buffers) {
   DocText blocks;
-  std::string para;        // the open paragraph's words
-  std::string item;        // the open list item's words
+  markdown_append_blocks(lines, command, buffers, &blocks);
+  return blocks;
+}
+
+void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                            MarkdownBuffers* buffers, DocText* out) {
+  std::optional<MarkdownBuffers> own;  // made only when none is lent
+  MarkdownBuffers& scratch = buffers ? *buffers : own.emplace();
+  DocText& blocks = *out;
+  std::string& para = scratch.para;  // the open paragraph's words
+  std::string& item = scratch.item;  // the open list item's words
+  para.clear();
+  item.clear();
   bool in_list = false;
   size_t item_indent = 0;  // where the open item's text begins
   bool blank_before = false;
 
   auto close_para = [&] {
     if (para.empty()) return;
-    blocks.push_back({DocBlock::Kind::kParagraph, markdown_inline(para, command), {}, ""});
+    blocks.push_back({DocBlock::Kind::kParagraph, {}, {}, ""});
+    inline_spans(para, command, &scratch, &blocks.back().spans);
     para.clear();
   };
   auto close_item = [&] {
     if (!in_list) return;
-    blocks.back().items.push_back(markdown_inline(item, command));
+    inline_spans(item, command, &scratch, &blocks.back().items.emplace_back());
     item.clear();
   };
   auto close_list = [&] {
@@ -402,5 +532,4 @@ DocText markdown_blocks(const std::vector<std::string>& lines, const InlineComma
   }
   close_para();
   close_list();
-  return blocks;
 }

@@ -4,7 +4,7 @@
 // anything else, HTML tags included, stays plain text.
 #pragma once
 
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,17 @@
 /// Reads a command of the comment form at `text[at]` (a "\" or "@" that
 /// opens a word) into `out`; returns how many bytes it took, or 0 when it
 /// is no command the form renders inline, whose bytes then stay text.
-using InlineCommand = std::function<size_t(std::string_view text, size_t at, DocSpans* out)>;
+using InlineCommand = size_t (*)(std::string_view text, size_t at, DocSpans* out);
+
+/// The buffers that reading Markdown reuses from one text to the next, so
+/// that reading many allocates them about once. One reading at a time uses
+/// them.
+struct MarkdownBuffers {
+  DocSpans spans;   // the spans of the text being read
+  std::string run;  // its plain run being read
+  std::string para;  // the open paragraph's words
+  std::string item;  // the open list item's words
+};
 
 /// The inline text `text` as spans, adjacent plain runs joined:
 ///   `code`, ``code``             kCode
@@ -25,7 +35,7 @@ using InlineCommand = std::function<size_t(std::string_view text, size_t at, Doc
 ///                                shown as written, the others as `name`
 ///   \ before punctuation         that byte as text
 /// `command`, when set, reads the "\word" and "@word" it knows.
-DocSpans markdown_inline(std::string_view text, const InlineCommand& command = nullptr);
+DocSpans markdown_inline(std::string_view text, InlineCommand command = nullptr);
 
 /// The blocks of the lines `lines` (no line ends, indentation as written):
 /// paragraphs apart by blank lines; items opened by "-", "*", "+" or "-#"
@@ -34,8 +44,12 @@ DocSpans markdown_inline(std::string_view text, const InlineCommand& command = n
 /// flattened into the list; fenced code between lines of three or more
 /// "`" or "~", kept as written less the fence's indentation. A bullet
 /// interrupts a paragraph; a numbered item does so only from "1".
-DocText markdown_blocks(const std::vector<std::string>& lines,
-                        const InlineCommand& command = nullptr);
+/// `buffers`, when set, lends its room.
+DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand command = nullptr,
+                        MarkdownBuffers* buffers = nullptr);
+/// The same blocks, appended to `out`.
+void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
+                            MarkdownBuffers* buffers, DocText* out);
 
 /// Appends `spans` to `out`, joining a plain run to a plain run before it.
 void append_spans(DocSpans* out, const DocSpans& spans);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "doc_text.h"
 #include "doxygen.h"
@@ -214,6 +215,51 @@ TEST(Doxygen, UnknownCommandWarnsAtItsLineAndStaysText) {
   EXPECT_TRUE(doxygen_parse("/** X `\\frob` \\code\n \\frob \\endcode */", kPos).warnings.empty());
 }
 
+// Comments read one after the other in one room of buffers read as each
+// does alone, whatever state the one before leaves at its end: code or a
+// fence left open, a skipped region, internal text, indented code, tabs.
+TEST(Doxygen, CommentsReadInOneRoomReadAsAlone) {
+  const char* comments[] = {
+      "/**\n * Text.\n * \\code\n *   int open;",
+      "/** Fence.\n * ```\n * x",
+      "/** Skipped. \\htmlonly <b> */",
+      "/** Shown. \\internal hidden\n * more */",
+      "/**\n * Para.\n *\n *     indented code\n */",
+      "/**\n\t * Tabbed.\n\t *\t\tdeep\n\t */",
+      "/// Lines \\p x.\n///   - item\n///   - next",
+      "/** @brief B. @param[in,out] a,b Both. @retval 0 ok @see git_oid_cmp @note N. */",
+      "/** Plain. */",
+  };
+  DoxygenBuffers buffers;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t n = 0; n < std::size(comments); ++n) {
+      const char* c = comments[round == 0 ? n : std::size(comments) - 1 - n];
+      DoxygenComment alone = doxygen_parse(c, kPos);
+      DoxygenComment shared = doxygen_parse(c, kPos, &buffers);
+      EXPECT_EQ(show(shared), show(alone)) << c;
+      EXPECT_EQ(shared.warnings.size(), alone.warnings.size()) << c;
+    }
+  }
+}
+
+TEST(Doxygen, EntryParamsFollowTheDeclarationByName) {
+  // Two params of one name go in the comment's order; a param the comment
+  // leaves out takes its trailing comment; one the declaration lacks goes
+  // last, with a warning.
+  DoxygenComment c = doxygen_parse(
+      "/** F. @param b B. @param a A1. @param zz Z. @param a A2. */", kPos);
+  DoxygenDecl d{"function", "f", "int f(int a, int a, int b, int d)", {"a", "a", "b", "d"}, {},
+                {{"d", {"/**< D. */"}, 12}}};
+  std::vector<DocWarning> warnings;
+  DoxygenBuffers buffers;
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings, &buffers);
+  std::string params;
+  for (const DocField& p : e.params) params += p.name + ":" + show(p.text) + " ";
+  EXPECT_EQ(params, "a:P:A1. a:P:A2. b:P:B. d:P:D. zz:P:Z. ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text, "'zz' is no parameter of f");
+}
+
 TEST(Doxygen, EntryOfAFunction) {
   DoxygenComment c = doxygen_parse(
       "/**\n * Open a repository.\n *\n * Long text.\n * @param path where\n * @param[out] out the repo\n"
@@ -222,7 +268,7 @@ TEST(Doxygen, EntryOfAFunction) {
   DoxygenDecl d{"function", "git_repository_open", "int git_repository_open(git_repository **out, const char *path)",
                 {"out", "path"}, {}};
   std::vector<DocWarning> warnings;
-  DocEntry e = doxygen_entry(c, d, kPos, &warnings);
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings);
   EXPECT_EQ(e.form, "doxygen");
   EXPECT_EQ(e.kind, "function");
   EXPECT_EQ(e.name, "git_repository_open");
@@ -252,7 +298,7 @@ TEST(Doxygen, EntryMembersTakeTheirCommentsTexts) {
                  {"y", {"///< The y,\n///< in `px`. Unknown \\zz."}, 12},
                  {"z", {}, 13}}};
   std::vector<DocWarning> warnings;
-  DocEntry e = doxygen_entry(c, d, kPos, &warnings);
+  DocEntry e = doxygen_entry(std::move(c), d, kPos, &warnings);
   ASSERT_EQ(e.members.size(), 3u);
   EXPECT_EQ(e.members[0].name, "x");
   EXPECT_EQ(show(e.members[0].text), "P:The x.");

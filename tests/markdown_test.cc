@@ -6,8 +6,8 @@
 
 namespace {
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
@@ -52,6 +52,10 @@ TEST(Markdown, InlineForms) {
       {"1st() then a_b() and _c_", "1st() then {a_b()->a_b} and *c*"},
       {"ends with name()", "ends with {name()->name}"},
       {"x2y() 2x() x_()", "{x2y()->x2y} 2x() {x_()->x_}"},
+      {"snake_case_name() or x_y_z()", "{snake_case_name()->snake_case_name} or {x_y_z()->x_y_z}"},
+      {"(wrapped()) and f(x)", "({wrapped()->wrapped}) and f(x)"},
+      // After an escaped "_" the name goes on, so it is no reference.
+      {"\\_x() and a\\_b()", "_x() and a_b()"},
   };
   for (const Case& c : cases) EXPECT_EQ(show(markdown_inline(c.text)), c.spans) << c.text;
 }
