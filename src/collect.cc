@@ -8,6 +8,7 @@
 #include "collect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -110,7 +111,11 @@ class Pipeline : public WalkSink {
   bool take(WalkStep step) override {
     batch_.push_back(std::move(step));
     bool stop = batch_.back().kind == WalkStep::Kind::kStop;
-    if (batch_.size() < kBatch && !stop) return true;
+    // While a worker waits for a file, a file goes to it at once: the
+    // scans start as the walk finds files, not a batch later.
+    bool wanted = batch_.back().kind == WalkStep::Kind::kFile &&
+                  idle_.load(std::memory_order_relaxed) > 0;
+    if (batch_.size() < kBatch && !stop && !wanted) return true;
     std::unique_lock lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock()) {
       if (batch_.size() < kLongBatch && !stop) return true;
@@ -177,9 +182,9 @@ class Pipeline : public WalkSink {
     }
     queued_files_ += files;
     batch_.clear();
-    // One waiting worker wakes; it wakes the next while files are left,
-    // so that the walk spends no time on waking them.
-    if (files > 0) work_.notify_one();
+    // As many waiting workers wake as there are files, up to all of them;
+    // each that finds more files than it claims wakes one more.
+    for (size_t woken = 0; woken < std::min(files, idle_.load()); ++woken) work_.notify_one();
     if (was_empty) merge_.notify_one();
   }
 
@@ -374,7 +379,9 @@ class Pipeline : public WalkSink {
   size_t done_files_ = 0;     // files scanned
   size_t merged_files_ = 0;   // files the merge has taken
   size_t held_bytes_ = 0;     // in the records scanned and not yet merged
-  size_t idle_ = 0;           // workers waiting for a file
+  // Workers waiting for a file: changed under the lock, read without it
+  // by the walk, which only needs to know about when to hand files over.
+  std::atomic<size_t> idle_{0};
   bool walk_done_ = false;
   bool stopping_ = false;
 };
