@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "declaration.h"
 
@@ -25,16 +28,21 @@ std::string_view trim_left(std::string_view s) {
   return s;
 }
 
-// Collapses each run of white space to one blank.
-// Appends the words of `s` to `out`, one space between each two.
+// Appends the words of `s` to `out`, one space between each two. Words
+// already joined by single blanks, as most text is, go out as one piece.
 void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
-  for (size_t i = 0; i < s.size();) {
-    size_t word = i;
-    while (i < s.size() && !is_white(s[i])) ++i;
-    out->append(s.data() + word, i - word);
-    while (i < s.size() && is_white(s[i])) ++i;
-    if (i < s.size()) out->push_back(' ');
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p != end) {
+    // Trimmed, `s` ends in a word: a blank's next byte is in it.
+    const char* q = p;
+    while (q != end && (!is_white(*q) || (*q == ' ' && !is_white(q[1])))) ++q;
+    out->append(p, size_t(q - p));
+    if (q == end) break;
+    while (is_white(*q)) ++q;
+    out->push_back(' ');
+    p = q;
   }
 }
 
@@ -313,9 +321,32 @@ void append_text(DocSpans* spans, std::string_view text) {
   spans->push_back({DocSpan::Kind::kText, std::string(text), ""});
 }
 
-}  // namespace
+// Where the next byte that may begin a span is, from `at`: one of ` % @ &,
+// or the "(" of a "name()"; the end of `s` when there is none. With SSE2,
+// sixteen bytes at a time.
+size_t next_mark(std::string_view s, size_t at) {
+  const char* const begin = s.data();
+  const char* p = begin + at;
+  const char* const end = begin + s.size();
+#ifdef __SSE2__
+  const __m128i tick = _mm_set1_epi8('`'), percent = _mm_set1_epi8('%'), at_sign = _mm_set1_epi8('@'),
+                amp = _mm_set1_epi8('&'), paren = _mm_set1_epi8('(');
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tick), _mm_cmpeq_epi8(v, percent)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, at_sign), _mm_cmpeq_epi8(v, amp)),
+                                              _mm_cmpeq_epi8(v, paren)));
+    if (int bits = _mm_movemask_epi8(marks)) return size_t(p - begin) + size_t(__builtin_ctz(unsigned(bits)));
+  }
+#endif
+  for (; p != end; ++p)
+    if (*p == '`' || *p == '%' || *p == '@' || *p == '&' || *p == '(') break;
+  return size_t(p - begin);
+}
 
-DocSpans kerneldoc_spans(std::string_view s) {
+// The spans of `s`; when `whole` holds `s` and all of it is plain text, the
+// one span takes over its string instead of a copy.
+DocSpans spans_of(std::string_view s, std::string* whole) {
   DocSpans spans;
   size_t i = 0;
   // Plain text goes out as one span from `text_from` up to `i`, whenever
@@ -328,9 +359,23 @@ DocSpans kerneldoc_spans(std::string_view s) {
     i = text_from = next;
   };
   auto word_before = [&](size_t at) { return at > 0 && is_ident_char(s[at - 1]); };
-  while (i < s.size()) {
+  auto followed_by = [&](size_t at, std::string_view what) { return s.substr(at).starts_with(what); };
+  // Text between the marks is plain: a word in it is no span unless a "()"
+  // follows it. No span ends in the middle of a word, so the words from
+  // `i` on begin where they seem to.
+  while ((i = next_mark(s, i)) < s.size()) {
     char c = s[i];
-    if (c == '`' && s.substr(i).starts_with("``")) {
+    if (c == '(') {
+      size_t name = i;
+      while (name > text_from && is_ident_char(s[name - 1])) --name;
+      if (name < i && followed_by(i, "()")) {
+        const size_t open = i;
+        i = name;
+        std::string word(s.substr(name, open - name));
+        push({DocSpan::Kind::kRef, word + "()", word}, open + 2);
+        continue;
+      }
+    } else if (c == '`' && followed_by(i, "``")) {
       size_t close = s.find("``", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
         push({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""}, close + 2);
@@ -352,10 +397,10 @@ DocSpans kerneldoc_spans(std::string_view s) {
           break;
         }
       }
-      if (s.substr(end).starts_with("...")) end += 3;
+      if (followed_by(end, "...")) end += 3;
       if (end > i + 1) {
         std::string name(s.substr(i + 1, end - i - 1));
-        if (s.substr(end).starts_with("()")) {
+        if (followed_by(end, "()")) {
           name += "()";
           end += 2;
         }
@@ -381,39 +426,37 @@ DocSpans kerneldoc_spans(std::string_view s) {
       } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_ident_char(s[end + 2])) {
         member = word_end(s, end + 2);
       }
-      if (member > end && s.substr(member).starts_with("()")) member += 2;
+      if (member > end && followed_by(member, "()")) member += 2;
       push({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)}, member);
       continue;
-    } else if (is_ident_char(c) && !word_before(i)) {
-      size_t end = word_end(s, i);
-      if (s.substr(end).starts_with("()")) {
-        std::string name(s.substr(i, end - i));
-        push({DocSpan::Kind::kRef, name + "()", name}, end + 2);
-      } else {
-        i = end;
-      }
-      continue;
     }
-    // A run of bytes that begin nothing goes at once.
-    auto plain = [](char b) { return !is_ident_char(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
-    size_t end = i + 1;
-    if (plain(c))
-      while (end < s.size() && plain(s[end])) ++end;
-    i = end;
+    // A mark that begins nothing is plain text.
+    ++i;
   }
-  append_text(&spans, s.substr(text_from, i - text_from));
+  if (whole && spans.empty() && text_from == 0 && !s.empty()) {
+    spans.push_back({DocSpan::Kind::kText, std::move(*whole), ""});
+    return spans;
+  }
+  append_text(&spans, s.substr(text_from, s.size() - text_from));
   return spans;
 }
+
+DocSpans spans_of(std::string&& whole) { return spans_of(whole, &whole); }
+
+}  // namespace
+
+DocSpans kerneldoc_spans(std::string_view s) { return spans_of(s, nullptr); }
 
 DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
   DocText blocks;
   size_t i = 0;
-  auto paragraph_of = [](const std::vector<std::string_view>& para) {
+  auto paragraph_of = [&](size_t from, size_t to) {
     std::string text;
     size_t size = 0;
-    for (std::string_view l : para) size += l.size() + 1;
+    for (size_t k = from; k < to; ++k) size += lines[k].size() + 1;
     text.reserve(size);
-    for (std::string_view l : para) {
+    for (size_t k = from; k < to; ++k) {
+      std::string_view l = lines[k];
       if (!text.empty()) text.push_back(' ');
       append_collapsed(&text, l);
     }
@@ -429,7 +472,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
       list.kind = DocBlock::Kind::kBulletList;
       std::string item;
       auto end_item = [&] {
-        if (!item.empty()) list.items.push_back(kerneldoc_spans(item));
+        if (!item.empty()) list.items.push_back(spans_of(std::move(item)));
         item.clear();
       };
       while (i < lines.size()) {
@@ -443,7 +486,8 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
         std::string_view l = trim(lines[i]);
         if (bullet(lines[i])) {
           end_item();
-          item = collapse_spaces(l.substr(2));
+          // A marker with nothing after it, trimmed, is shorter than "- ".
+          item = collapse_spaces(l.substr(std::min<size_t>(2, l.size())));
         } else {
           item += ' ';
           append_collapsed(&item, l);
@@ -454,19 +498,19 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
       blocks.push_back(std::move(list));
       continue;
     }
-    std::vector<std::string_view> para;
+    // The paragraph: lines[para..i).
+    const size_t para = i;
     size_t para_indent = indent_of(lines[i]);
     while (i < lines.size() && !blank(lines[i])) {
       para_indent = std::min(para_indent, indent_of(lines[i]));
-      para.push_back(lines[i]);
       ++i;
       // A line ending in "::" opens a literal block right away when the
       // next line is indented past the paragraph.
-      if (trim(para.back()).ends_with("::") && i < lines.size() && !blank(lines[i]) &&
+      if (trim(lines[i - 1]).ends_with("::") && i < lines.size() && !blank(lines[i]) &&
           indent_of(lines[i]) > para_indent)
         break;
     }
-    std::string text = paragraph_of(para);
+    std::string text = paragraph_of(para, i);
     bool literal = text.ends_with("::");
     if (literal) {
       // "text::" shows as "text:"; a "::" after a blank or alone goes.
@@ -479,7 +523,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
     }
     if (!text.empty()) {
       DocBlock p;
-      p.spans = kerneldoc_spans(text);
+      p.spans = spans_of(std::move(text));
       blocks.push_back(std::move(p));
     }
     if (!literal) continue;
@@ -635,7 +679,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     part.lines.emplace_back(content);
   }
   flush();
-  doc.summary = kerneldoc_spans(purpose);
+  doc.summary = spans_of(std::move(purpose));
   doc.description = kerneldoc_render(description);
   return doc;
 }
@@ -873,35 +917,44 @@ DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos
   e.name = doc.name;
   e.decl = std::move(decl.text);
   // The first field of each name, found by lookup: a long list costs its
-  // length.
-  std::unordered_map<std::string_view, const DocField*> fields;
-  for (const DocField& f : doc.fields) fields.try_emplace(f.name, &f);
-  auto text_of = [&](const std::string& name) -> const DocField* {
-    auto found = fields.find(name);
-    return found == fields.end() ? nullptr : found->second;
+  // length. Its text moves into the first item it describes; an item of
+  // the same name after that one gets a copy of that one's. The keys view
+  // the names, which stay where they are.
+  struct Described {
+    DocField* field;
+    size_t taken = size_t(-1);  // the index in `into` of the item that took it
+  };
+  std::unordered_map<std::string_view, Described> fields;
+  for (DocField& f : doc.fields) fields.try_emplace(f.name, Described{&f});
+  // Appends to `into` the item `name` with the text of the field `key`.
+  auto add = [&](std::vector<DocField>* into, std::string name, std::string_view key) {
+    DocField f{std::move(name), "", {}, 0};
+    if (auto found = fields.find(key); found != fields.end()) {
+      Described& d = found->second;
+      const DocField& from = d.taken == size_t(-1) ? *d.field : (*into)[d.taken];
+      f.direction = from.direction;
+      f.line = from.line;
+      if (d.taken == size_t(-1)) {
+        f.text = std::move(d.field->text);
+        d.taken = into->size();
+      } else {
+        f.text = from.text;
+      }
+    }
+    into->push_back(std::move(f));
   };
   if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {
-      std::string key(param_key(p));
+      std::string_view key = param_key(p);
       if (key.empty() || key == "void") continue;
-      DocField f{key, "", {}, 0};
-      if (const DocField* d = text_of(variadic_param(p) && key == "..." ? "..." : key)) f = *d;
-      f.name = key;
-      e.params.push_back(std::move(f));
+      add(&e.params, std::string(key), key);
     }
-    if (decl.variadic && std::none_of(decl.params.begin(), decl.params.end(), variadic_param)) {
-      DocField f{"...", "", {}, 0};
-      if (const DocField* d = text_of("...")) f = *d;
-      e.params.push_back(std::move(f));
-    }
+    if (decl.variadic && std::none_of(decl.params.begin(), decl.params.end(), variadic_param))
+      add(&e.params, "...", "...");
     return e;
   }
   if (fits && (decl.kind == "enum" || doc.kind == "enum")) {
-    for (const std::string& m : decl.members) {
-      DocField f{m, "", {}, 0};
-      if (const DocField* d = text_of(m)) f = *d;
-      e.members.push_back(std::move(f));
-    }
+    for (const std::string& m : decl.members) add(&e.members, m, m);
     return e;
   }
   if (doc.kind == "function") {

@@ -205,6 +205,8 @@ TEST(KernelDoc, RendersTextAndHighlights) {
       {{"- 0 on success", "- -EINVAL when", "  bad", "", "- -ENOMEM", "", "After."},
        "L:0 on success|-EINVAL when bad|-ENOMEM / P:After."},
       {{"* a", "* b"}, "L:a|b"},
+      {{"- a", "- ", "* ", "- b"}, "L:a|b"},
+      {{"a@b() and %x-y() and ``c``d(), e.f() (g)()"}, "P:a@[b()->b] and `x-y`() and `c`[d()->d], e.[f()->f] (g)()"},
       {{"text", "- not a list without a blank line"}, "P:text - not a list without a blank line"},
       {{"Use it ::", "", "  x = 1;", "", "  y = 2;", "Back."}, "P:Use it / C:x = 1;\n\ny = 2; / P:Back."},
       {{"::", "  code"}, "C:code"},
