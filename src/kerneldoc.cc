@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <forward_list>
+#include <span>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -74,7 +75,9 @@ std::string expand_tabs(std::string_view line) {
 // a view of the comment itself, one with tabs a view of its expansion.
 struct CommentLines {
   std::vector<std::string_view> lines;
-  std::vector<std::string> expanded;
+  // A list, whose strings stay where they are as it grows, and which holds
+  // no room at all for a comment without tabs.
+  std::forward_list<std::string> expanded;
 };
 
 // The first `most` lines of `comment` (all of them by default).
@@ -83,16 +86,14 @@ CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
   size_t count = most;
   if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
   out.lines.reserve(count);
-  // Reserved once, so that the views of its strings stay valid.
-  out.expanded.reserve(count);
   for (size_t at = 0; at != std::string_view::npos && out.lines.size() < count;) {
     size_t nl = comment.find('\n', at);
     std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = nl == std::string_view::npos ? nl : nl + 1;
     if (line.find('\t') != std::string_view::npos) {
-      out.expanded.push_back(expand_tabs(line));
-      line = out.expanded.back();
+      out.expanded.push_front(expand_tabs(line));
+      line = out.expanded.front();
     }
     out.lines.push_back(line);
   }
@@ -169,13 +170,16 @@ bool function_name_simple(std::string_view s, size_t from, std::string* name) {
 // name, as the kernel's tool takes it (and then finds no such function).
 bool function_name_loose(std::string_view s, size_t from, std::string* name) {
   if (from >= s.size() || !is_ident_char(s[from])) return false;
-  size_t last = s.find_last_of("-:");
-  if (last == std::string_view::npos || last <= from) return false;
+  size_t last = s.size();
+  while (last > 0 && s[last - 1] != '-' && s[last - 1] != ':') --last;
+  if (last-- == 0 || last <= from) return false;
   *name = std::string(trim(s.substr(from, last - from)));
   return true;
 }
 
-NameLine read_name_line(std::string_view line) {
+// `with_purpose` false: only what it documents, as whether a comment is
+// kernel-doc is asked of every comment.
+NameLine read_name_line(std::string_view line, bool with_purpose = true) {
   NameLine out;
   size_t close = line.find("*/");
   if (close != std::string_view::npos) line = line.substr(0, close);
@@ -220,8 +224,10 @@ NameLine read_name_line(std::string_view line) {
       out.ok = true;
     }
   }
-  size_t mark = s.find_first_of("-:");
-  if (mark != std::string_view::npos) {
+  // Looked for byte by byte: find_first_of asks memchr of each byte.
+  size_t mark = 0;
+  while (mark < s.size() && s[mark] != '-' && s[mark] != ':') ++mark;
+  if (mark < s.size() && with_purpose) {
     out.has_purpose = true;
     out.purpose = collapse_spaces(s.substr(mark + 1));
   }
@@ -250,12 +256,12 @@ bool read_header(std::string_view line, Header* header) {
   } else {
     end = word_end(s, 0);
   }
-  std::string word(s.substr(0, end));
+  std::string_view word = s.substr(0, end);
   size_t colon = space_end(s, end);
   if (colon == s.size() || s[colon] != ':') return false;
   if (colon + 1 < s.size() && s[colon + 1] == ':') return false;
   header->rest = trim_left(s.substr(colon + 1));
-  if (word[0] == '@') {
+  if (!word.empty() && word[0] == '@') {
     if (word == "@return") {
       header->param = false;
       header->name = "Return";
@@ -269,18 +275,23 @@ bool read_header(std::string_view line, Header* header) {
       header->name.resize(header->name.size() - 3);
     return true;
   }
-  std::string lower;
-  for (char c : word) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  // The section names in any case: `word` against one in lower case.
+  auto is = [word](std::string_view lower) {
+    return word.size() == lower.size() &&
+           std::equal(word.begin(), word.end(), lower.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
   header->param = false;
-  if (lower == "description") {
+  if (is("description")) {
     header->name = "";
-  } else if (lower == "context") {
+  } else if (is("context")) {
     header->name = "Context";
-  } else if (lower == "return" || lower == "returns") {
+  } else if (is("return") || is("returns")) {
     header->name = "Return";
-  } else if (lower == "note" || lower == "notes" || lower == "example" || lower == "examples") {
-    header->name = lower;
-    header->name[0] = char(std::toupper(static_cast<unsigned char>(header->name[0])));
+  } else if (is("note") || is("notes")) {
+    header->name = is("note") ? "Note" : "Notes";
+  } else if (is("example") || is("examples")) {
+    header->name = is("example") ? "Example" : "Examples";
   } else {
     return false;
   }
@@ -447,7 +458,7 @@ DocSpans spans_of(std::string&& whole) { return spans_of(whole, &whole); }
 
 DocSpans kerneldoc_spans(std::string_view s) { return spans_of(s, nullptr); }
 
-DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
+DocText kerneldoc_render(std::span<const std::string_view> lines) {
   DocText blocks;
   size_t i = 0;
   auto paragraph_of = [&](size_t from, size_t to) {
@@ -560,13 +571,13 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
 bool kerneldoc_claims(std::string_view comment) {
   // Only the first two lines count.
   CommentLines head = comment_lines(comment, 2);
-  return opener_alone(head.lines) && read_name_line(head.lines[1]).ok;
+  return opener_alone(head.lines) && read_name_line(head.lines[1], false).ok;
 }
 
 KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) {
   KernelDocComment doc;
   CommentLines read = comment_lines(comment);
-  const std::vector<std::string_view>& lines = read.lines;
+  std::vector<std::string_view>& lines = read.lines;
   doc.line = first_line;
   doc.end_line = first_line + unsigned(lines.size()) - 1;
   if (lines.size() < 2) return doc;
@@ -575,21 +586,24 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   doc.kind = head.kind;
   doc.name = head.name;
 
-  // The body lines past the name line, the closer cut off.
-  std::vector<std::string_view> body;
+  // The body lines past the name line, the closer cut off: lines[2..body_end),
+  // taken in place.
+  size_t body_end = 2;
   for (size_t k = 2; k < lines.size(); ++k) {
     std::string_view l = lines[k];
     size_t close = l.find("*/");
     bool last = close != std::string_view::npos;
     if (last) l = l.substr(0, close);
-    if (!last || !trim(l).empty()) body.push_back(l);
+    if (!last || !trim(l).empty()) lines[body_end++] = l;
     if (last) break;
   }
   // Whether the name line itself closed the comment.
-  if (lines[1].find("*/") != std::string::npos) body.clear();
+  if (lines[1].find("*/") != std::string::npos) body_end = 2;
+  const std::span<const std::string_view> body(lines.data() + 2, body_end - 2);
 
   if (doc.kind == "doc") {
     std::vector<std::string_view> text;
+    text.reserve(body.size());
     for (std::string_view l : body) {
       std::string_view content;
       line_content(l, &content);
@@ -613,7 +627,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
         break;
       case RawPart::Kind::kField:
         // A field with no text describes nothing.
-        if (part.has_text()) doc.fields.push_back({part.name, "", kerneldoc_render(part.lines), part.line});
+        if (part.has_text()) doc.fields.push_back({std::move(part.name), "", kerneldoc_render(part.lines), part.line});
         break;
       case RawPart::Kind::kSection: {
         if (!part.has_text()) break;
@@ -621,14 +635,18 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
         auto same = std::find_if(doc.sections.begin(), doc.sections.end(),
                                  [&](const DocSection& s) { return s.title == part.name; });
         if (same == doc.sections.end()) {
-          doc.sections.push_back({part.name, std::move(text)});
+          doc.sections.push_back({std::move(part.name), std::move(text)});
         } else {
           same->text.insert(same->text.end(), text.begin(), text.end());
         }
         break;
       }
     }
-    part = RawPart();
+    // The next part reuses the room of this one's lines.
+    part.kind = RawPart::Kind::kDescription;
+    part.name.clear();
+    part.lines.clear();
+    part.line = 0;
   };
 
   enum class State { kPurpose, kBody, kAfterBlank } state = head.has_purpose ? State::kPurpose : State::kBody;
@@ -703,7 +721,8 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
       return std::nullopt;
     std::string text(trim(s.substr(colon + 1)));
     if (text.empty()) return std::nullopt;
-    return DocField{name, "", kerneldoc_render({std::string_view(text)}), first_line};
+    const std::string_view line[] = {text};
+    return DocField{name, "", kerneldoc_render(line), first_line};
   }
   if (!opener_alone(lines)) return std::nullopt;
   Header header;
@@ -746,7 +765,7 @@ bool kerneldoc_visibility_marker(std::string_view comment, bool* private_from_he
 std::optional<DocWarning> kerneldoc_shape_warning(std::string_view comment, const std::string& file,
                                                   unsigned first_line) {
   CommentLines head = comment_lines(comment, 2);
-  if (!opener_alone(head.lines) || read_name_line(head.lines[1]).ok) return std::nullopt;
+  if (!opener_alone(head.lines) || read_name_line(head.lines[1], false).ok) return std::nullopt;
   return DocWarning{{file, first_line + 1},
                     "not-kernel-doc",
                     "comment opens with '/**' but its first line does not name an item as kernel-doc does"};
@@ -790,13 +809,21 @@ std::string_view param_key(std::string_view p) {
 
 // Names looked up by the check: sorted views of strings that outlive it,
 // in place of a set of copies.
+// A few names, as most lists are, are looked through in order, unsorted.
 class NameSet {
  public:
+  explicit NameSet(size_t most) { names_.reserve(most); }
   void add(std::string_view name) { names_.push_back(name); }
-  void seal() { std::sort(names_.begin(), names_.end()); }
-  bool contains(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+  void seal() {
+    if (names_.size() > kFew) std::sort(names_.begin(), names_.end());
+  }
+  bool contains(std::string_view name) const {
+    if (names_.size() > kFew) return std::binary_search(names_.begin(), names_.end(), name);
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+  }
 
  private:
+  static constexpr size_t kFew = 8;
   std::vector<std::string_view> names_;
 };
 
@@ -823,15 +850,17 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
                                         const KdCheckOptions& options) {
   std::vector<DocWarning> out;
   if (doc.kind.empty() || doc.kind == "doc") return out;
-  SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
+  // The findings' place, copied into each finding only when there is one.
+  unsigned at = decl.line ? decl.line : doc.end_line + 1;
+  auto warn = [&](const char* cls, std::string text) { out.push_back({{file, at}, cls, std::move(text)}); };
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
-    if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
+    if (doc.kind == "function" && decl.open_line) at = decl.open_line;
     const std::string shown = shown_kind(doc.kind) + doc.name;
-    out.push_back({at, "declaration-missing",
-                   "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
+    warn("declaration-missing",
+         "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment");
     return out;
   }
-  NameSet described;
+  NameSet described(doc.fields.size());
   for (const DocField& f : doc.fields) described.add(f.name);
   described.seal();
   auto missing_params = [&] {
@@ -839,20 +868,20 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
       std::string_view key = param_key(p);
       // A variadic parameter reads as described even when it is not.
       if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.contains(key)) continue;
-      out.push_back({at, "param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described"});
+      warn("param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described");
     }
   };
   if (doc.name != decl.name) {
     // A function's parameters are weighed before its name, as the
     // kernel's tool does: both findings come.
     if (function_like(decl.kind) || (decl.kind == "variable" && pointer_with_params(decl))) missing_params();
-    out.push_back({at, "name-mismatch",
-                   "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'"});
+    warn("name-mismatch",
+         "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'");
     return out;
   }
   if (function_like(decl.kind) || pointer_with_params(decl)) {
     missing_params();
-    NameSet declared;
+    NameSet declared(decl.params.size() + 1);
     for (const std::string& p : decl.params) declared.add(param_key(p));
     if (decl.variadic) declared.add("...");
     declared.seal();
@@ -861,34 +890,33 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
     if (decl.kind != "typedef") {
       for (const DocField& f : doc.fields)
         if (!declared.contains(f.name))
-          out.push_back({at, "param-excess",
-                         "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name"});
+          warn("param-excess",
+               "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name");
     }
     if (options.return_section && decl.kind == "function" && !decl.return_type.empty() &&
         !void_return(decl.return_type)) {
       bool has_return = std::any_of(doc.sections.begin(), doc.sections.end(),
                                     [](const DocSection& s) { return s.title == "Return"; });
       if (!has_return)
-        out.push_back({at, "return-missing", "'" + decl.name + "' returns a value but its comment has no Return: section"});
+        warn("return-missing", "'" + decl.name + "' returns a value but its comment has no Return: section");
     }
     return out;
   }
-  const std::string owner = shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name;
+  auto owner = [&] { return shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name; };
   for (const std::string& m : decl.members) {
     // Nested members ("outer.inner") need no text of their own.
     if (m.find('.') != std::string::npos || described.contains(m)) continue;
-    out.push_back({at, "member-missing", "member '" + m + "' of '" + owner + "' is not described"});
+    warn("member-missing", "member '" + m + "' of '" + owner() + "' is not described");
   }
   // Excess member texts are reported for enums only: a struct's nested
   // members are named in many ways the kernel's tool also accepts.
   if (decl.kind == "enum" || doc.kind == "enum") {
-    NameSet declared;
+    NameSet declared(decl.members.size());
     for (const std::string& m : decl.members) declared.add(m);
     declared.seal();
     for (const DocField& f : doc.fields)
       if (!declared.contains(f.name))
-        out.push_back({at, "member-excess",
-                       "member '" + f.name + "' is described but '" + owner + "' has none of that name"});
+        warn("member-excess", "member '" + f.name + "' is described but '" + owner() + "' has none of that name");
   }
   return out;
 }
@@ -916,21 +944,37 @@ DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos
     e.kind = decl.kind;
   e.name = doc.name;
   e.decl = std::move(decl.text);
-  // The first field of each name, found by lookup: a long list costs its
-  // length. Its text moves into the first item it describes; an item of
-  // the same name after that one gets a copy of that one's. The keys view
-  // the names, which stay where they are.
+  // The first field of each name: looked through in order when there are
+  // a few, by sorted lookup when more, so that a long list costs its length.
+  // Its text moves into the first item it describes; an item of the same
+  // name after that one gets a copy of that one's. The names are viewed
+  // where they stay.
   struct Described {
+    std::string_view name;
     DocField* field;
     size_t taken = size_t(-1);  // the index in `into` of the item that took it
   };
-  std::unordered_map<std::string_view, Described> fields;
-  for (DocField& f : doc.fields) fields.try_emplace(f.name, Described{&f});
+  constexpr size_t kFew = 8;
+  std::vector<Described> fields;
+  fields.reserve(doc.fields.size());
+  for (DocField& f : doc.fields) fields.push_back({f.name, &f});
+  auto by_name = [](const Described& a, const Described& b) { return a.name < b.name; };
+  // Stable: of equal names, the first written comes first.
+  if (fields.size() > kFew) std::stable_sort(fields.begin(), fields.end(), by_name);
+  auto find = [&](std::string_view key) -> Described* {
+    if (fields.size() <= kFew) {
+      for (Described& d : fields)
+        if (d.name == key) return &d;
+      return nullptr;
+    }
+    auto at = std::lower_bound(fields.begin(), fields.end(), Described{key, nullptr}, by_name);
+    return at != fields.end() && at->name == key ? &*at : nullptr;
+  };
   // Appends to `into` the item `name` with the text of the field `key`.
   auto add = [&](std::vector<DocField>* into, std::string name, std::string_view key) {
     DocField f{std::move(name), "", {}, 0};
-    if (auto found = fields.find(key); found != fields.end()) {
-      Described& d = found->second;
+    if (Described* found = find(key)) {
+      Described& d = *found;
       const DocField& from = d.taken == size_t(-1) ? *d.field : (*into)[d.taken];
       f.direction = from.direction;
       f.line = from.line;

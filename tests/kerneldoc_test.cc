@@ -364,6 +364,24 @@ TEST(KernelDoc, BuildsTheEntry) {
   EXPECT_EQ(show_fields(e.params), "a@13=P:the a;b@12=P:the b;...@0=;") << "the declaration's order";
   EXPECT_EQ(show_sections(e.sections), "Return=P:zero;");
 
+  // A name declared twice gets the first text of that name both times,
+  // with a few fields and with many.
+  for (int extra : {0, 10}) {
+    KdDecl twice{"function", "foo", {"a", "b"}, {}, false, "int", "int foo(...)", 40};
+    std::string comment = "/**\n * foo() - x\n * @a: first a\n * @b: the b\n * @a: second a\n";
+    std::string shown = "a@12=P:first a;b@13=P:the b;";
+    for (int i = 0; i < extra; ++i) {
+      std::string name = "p" + std::to_string(i);
+      twice.params.push_back(name);
+      comment += " * @" + name + ": " + name + "\n";
+      shown += name + "@" + std::to_string(15 + i) + "=P:" + name + ";";
+    }
+    twice.params.push_back("a");
+    shown += "a@12=P:first a;";
+    DocEntry te = kerneldoc_entry(parse_kerneldoc(comment + " */", 10), twice, {});
+    EXPECT_EQ(show_fields(te.params), shown) << extra << " more fields";
+  }
+
   KdDecl macro{"define", "FOO", {}, {}, false, "", "#define FOO 1", 20};
   EXPECT_EQ(kerneldoc_entry(parse_kerneldoc("/**\n * FOO - one\n */", 18), macro, {"f.h", 18}).kind, "define");
 
