@@ -295,6 +295,7 @@ struct Parser {
   CDecl* decl = nullptr;
   const std::vector<FoundComment>* comments = nullptr;  // the file's, for kDoc tokens
   std::vector<size_t> pending;  // comments for the next field
+  std::vector<size_t> open_brackets;  // match_brackets' own, kept for its next call
   bool hidden = false;
 
   std::string_view word(size_t i) const { return t.substr(toks[i].b, toks[i].e - toks[i].b); }
@@ -312,7 +313,8 @@ struct Parser {
 
   void match_brackets() {
     partner.assign(toks.size(), kNpos);
-    std::vector<size_t> stack;
+    std::vector<size_t>& stack = open_brackets;
+    stack.clear();
     for (size_t i = 0; i < toks.size(); ++i) {
       if (opener(i)) {
         stack.push_back(i);
@@ -772,6 +774,8 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   Parser ps;
   ps.t = file_text;
   ps.comments = &comments;
+  // Room for the tokens of most declarations at once.
+  ps.toks.reserve(64);
   lx.directives = false;
   lx.comment_ranges.clear();
 

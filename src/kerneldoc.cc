@@ -31,14 +31,40 @@ std::string_view trim_left(std::string_view s) {
 
 // Appends the words of `s` to `out`, one space between each two. Words
 // already joined by single blanks, as most text is, go out as one piece.
+#ifdef __SSE2__
+// The white space bytes of `v`: blanks and 9 to 13.
+__m128i white_bytes(__m128i v) {
+  return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(8)), _mm_cmplt_epi8(v, _mm_set1_epi8(14))));
+}
+#endif
+
+// The first byte from `p` on that collapsing changes: white space other
+// than a blank, or a blank before more white space; `end` when none. The
+// byte before `end` is no white space.
+const char* collapse_point(const char* p, const char* end) {
+#ifdef __SSE2__
+  // Each byte with the one after it, sixteen at a time.
+  for (; end - p >= 17; p += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i blank = _mm_cmpeq_epi8(here, _mm_set1_epi8(' '));
+    __m128i white = white_bytes(here);
+    __m128i changed = _mm_or_si128(_mm_andnot_si128(blank, white), _mm_and_si128(blank, white_bytes(next)));
+    if (int bits = _mm_movemask_epi8(changed)) return p + __builtin_ctz(unsigned(bits));
+  }
+#endif
+  while (p != end && (!is_white(*p) || (*p == ' ' && !is_white(p[1])))) ++p;
+  return p;
+}
+
 void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
   const char* p = s.data();
   const char* const end = p + s.size();
   while (p != end) {
     // Trimmed, `s` ends in a word: a blank's next byte is in it.
-    const char* q = p;
-    while (q != end && (!is_white(*q) || (*q == ' ' && !is_white(q[1])))) ++q;
+    const char* q = collapse_point(p, end);
     out->append(p, size_t(q - p));
     if (q == end) break;
     while (is_white(*q)) ++q;

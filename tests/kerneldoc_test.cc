@@ -196,6 +196,9 @@ TEST(KernelDoc, RendersTextAndHighlights) {
     const char* shown;
   } cases[] = {
       {{"one", "two", "", "three"}, "P:one two / P:three"},
+      // White space to collapse inside and past the first sixteen bytes, which are looked through at once.
+      {{"  a line of more than sixteen bytes  with\ttabs and   runs of blanks\v here ", "and\t\tmore  "},
+       "P:a line of more than sixteen bytes with tabs and runs of blanks here and more"},
       {{"Frees @ptr and @bar.baz, @ops->fn() and @..."}, "P:Frees `ptr` and `bar.baz`, `ops->fn()` and `...`"},
       {{"Is %NULL or %-EINVAL or ``%ph``."}, "P:Is `NULL` or %-EINVAL or `%ph`."},
       {{"See foo() and &struct foo and &union u, &enum e, &typedef t."},
