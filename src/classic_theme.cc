@@ -227,14 +227,22 @@ class Renderer {
     const __m128i space = _mm_set1_epi8(0x20), newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
     const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
                   quote = _mm_set1_epi8('"');
-    for (; end - p >= 16; p += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto stops = [&](const char* at) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       __m128i low = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, tab)),
                                      _mm_cmplt_epi8(v, space));
       __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
                                    _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quote)));
-      if (int bits = _mm_movemask_epi8(_mm_or_si128(low, marks)))
-        return size_t(p - begin) + size_t(__builtin_ctz(unsigned(bits)));
+      return unsigned(_mm_movemask_epi8(_mm_or_si128(low, marks)));
+    };
+    for (; end - p >= 16; p += 16)
+      if (unsigned bits = stops(p)) return size_t(p - begin) + size_t(__builtin_ctz(bits));
+    // The last few bytes of a text of sixteen or more: the sixteen that end
+    // it, those before `p` already known to stand for themselves.
+    if (p != end && end - begin >= 16) {
+      const char* last = end - 16;
+      unsigned bits = stops(last) >> (p - last);
+      return bits ? size_t(p - begin) + size_t(__builtin_ctz(bits)) : text.size();
     }
 #endif
     while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
