@@ -6,6 +6,7 @@
 #include "c_declaration.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "byte_search.h"
@@ -25,15 +26,21 @@ struct Tok {
   enum Kind : unsigned char { kIdent, kNumber, kString, kPunct, kDoc, kPrivate, kPublic, kDirective, kEnd };
   Kind kind = kEnd;
   bool space_before = false;  // white space, a comment or a line before it
+  char punct = 0;             // a punctuator of one byte: that byte
   size_t b = 0, e = 0;
   unsigned line = 0;
   size_t comment = 0;  // kDoc: index into the comment list
 };
 
-bool ident_byte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '$' || c >= 0x80;
-}
+constexpr auto kIdentByte = [] {
+  std::array<bool, 256> ident{};
+  for (int c = 0; c < 256; ++c)
+    ident[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '$' || c >= 0x80;
+  return ident;
+}();
+
+bool ident_byte(unsigned char c) { return kIdentByte[c]; }
 
 bool white_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -72,13 +79,13 @@ class Lexer {
     bool space = false;
     for (;;) {
       skip_white(&space);
-      if (p_ >= t_.size()) return Tok{Tok::kEnd, space, p_, p_, line_, 0};
+      if (p_ >= t_.size()) return Tok{Tok::kEnd, space, 0, p_, p_, line_, 0};
       char c = t_[p_];
       if (c == '/' && p_ + 1 < t_.size() && (t_[p_ + 1] == '*' || t_[p_ + 1] == '/')) {
         size_t doc = doc_at(p_);
         size_t b = p_;
         if (doc != kNpos) {
-          Tok tok{Tok::kDoc, space, b, cs_[doc].end, line_, doc};
+          Tok tok{Tok::kDoc, space, 0, b, cs_[doc].end, line_, doc};
           advance(cs_[doc].end);
           comment_ranges.emplace_back(b, p_);
           return tok;
@@ -86,18 +93,18 @@ class Lexer {
         Tok::Kind marker = skip_plain_comment();
         comment_ranges.emplace_back(b, p_);
         space = true;
-        if (marker != Tok::kEnd) return Tok{marker, true, b, p_, line_, 0};
+        if (marker != Tok::kEnd) return Tok{marker, true, 0, b, p_, line_, 0};
         continue;
       }
       if (c == '#') {
         size_t b = p_;
         unsigned line = line_;
-        if (directives) return Tok{Tok::kDirective, space, b, b + 1, line, 0};
+        if (directives) return Tok{Tok::kDirective, space, 0, b, b + 1, line, 0};
         skip_directive();
         space = true;
         continue;
       }
-      Tok tok{Tok::kPunct, space, p_, p_ + 1, line_, 0};
+      Tok tok{Tok::kPunct, space, 0, p_, p_ + 1, line_, 0};
       unsigned char u = static_cast<unsigned char>(c);
       if (c >= '0' && c <= '9') {
         tok.kind = Tok::kNumber;
@@ -116,6 +123,7 @@ class Lexer {
       } else if (c == '.' && t_.substr(p_, 3) == "...") {
         tok.e = p_ + 3;
       }
+      if (tok.kind == Tok::kPunct && tok.e == tok.b + 1) tok.punct = c;
       advance(tok.e);
       return tok;
     }
@@ -295,12 +303,11 @@ struct Parser {
   CDecl* decl = nullptr;
   const std::vector<FoundComment>* comments = nullptr;  // the file's, for kDoc tokens
   std::vector<size_t> pending;  // comments for the next field
+  std::vector<size_t> open_brackets;  // match_brackets' own, kept for its next call
   bool hidden = false;
 
   std::string_view word(size_t i) const { return t.substr(toks[i].b, toks[i].e - toks[i].b); }
-  bool is(size_t i, char c) const {
-    return i < toks.size() && toks[i].kind == Tok::kPunct && toks[i].e == toks[i].b + 1 && t[toks[i].b] == c;
-  }
+  bool is(size_t i, char c) const { return i < toks.size() && toks[i].punct == c; }
   bool ident(size_t i) const { return i < toks.size() && toks[i].kind == Tok::kIdent; }
   bool real(size_t i) const { return toks[i].kind <= Tok::kPunct; }
   bool opener(size_t i) const { return is(i, '(') || is(i, '[') || is(i, '{'); }
@@ -312,7 +319,8 @@ struct Parser {
 
   void match_brackets() {
     partner.assign(toks.size(), kNpos);
-    std::vector<size_t> stack;
+    std::vector<size_t>& stack = open_brackets;
+    stack.clear();
     for (size_t i = 0; i < toks.size(); ++i) {
       if (opener(i)) {
         stack.push_back(i);
@@ -330,7 +338,12 @@ struct Parser {
 
   // The tokens of [b, e) joined, white space folded, comments dropped.
   std::string fold(size_t b, size_t e) const {
+    // Measured first, so that the text is made in one piece of its size.
+    size_t size = 0;
+    for (size_t i = b; i < e; ++i)
+      if (real(i)) size += (size && toks[i].space_before) + (toks[i].e - toks[i].b);
     std::string out;
+    out.reserve(size);
     for (size_t i = b; i < e; ++i) {
       if (!real(i)) continue;
       if (!out.empty() && toks[i].space_before) out += ' ';
@@ -772,6 +785,8 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   Parser ps;
   ps.t = file_text;
   ps.comments = &comments;
+  // Room for the tokens of most declarations at once.
+  ps.toks.reserve(64);
   lx.directives = false;
   lx.comment_ranges.clear();
 

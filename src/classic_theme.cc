@@ -4,6 +4,7 @@
 #include "classic_theme.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
@@ -15,6 +16,9 @@
 #include "utf8.h"
 #include "product.h"
 #include "vocabulary.h"
+
+// Literals as views: appended by their length, known when compiled.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -86,7 +90,7 @@ class Renderer {
     *out += kFooterOn;
     bool fixed = site_.fixed_time.has_value();
     *out += page_time_text(fixed ? *site_.fixed_time : std::time(nullptr), fixed);
-    *out += "\n";
+    *out += "\n"sv;
     *out += kFooterEnd;
   }
 
@@ -142,9 +146,9 @@ class Renderer {
         continue;
       }
       if (!e->title.empty()) {
-        *out += "<h2>";
+        *out += "<h2>"sv;
         emit_escaped(out, e->title);
-        *out += "</h2>\n";
+        *out += "</h2>\n"sv;
       }
       emit_rendered_entry(out, *e);
     }
@@ -188,10 +192,10 @@ class Renderer {
         continue;
       }
       switch (c) {
-        case '&': *out += "&amp;"; break;
-        case '<': *out += "&lt;"; break;
-        case '>': *out += "&gt;"; break;
-        case '"': *out += "&quot;"; break;
+        case '&': *out += "&amp;"sv; break;
+        case '<': *out += "&lt;"sv; break;
+        case '>': *out += "&gt;"sv; break;
+        case '"': *out += "&quot;"sv; break;
         case 0: break;
         default:
           // Control bytes are no SGML characters.
@@ -223,14 +227,22 @@ class Renderer {
     const __m128i space = _mm_set1_epi8(0x20), newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
     const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
                   quote = _mm_set1_epi8('"');
-    for (; end - p >= 16; p += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto stops = [&](const char* at) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       __m128i low = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, tab)),
                                      _mm_cmplt_epi8(v, space));
       __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
                                    _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quote)));
-      if (int bits = _mm_movemask_epi8(_mm_or_si128(low, marks)))
-        return size_t(p - begin) + size_t(__builtin_ctz(unsigned(bits)));
+      return unsigned(_mm_movemask_epi8(_mm_or_si128(low, marks)));
+    };
+    for (; end - p >= 16; p += 16)
+      if (unsigned bits = stops(p)) return size_t(p - begin) + size_t(__builtin_ctz(bits));
+    // The last few bytes of a text of sixteen or more: the sixteen that end
+    // it, those before `p` already known to stand for themselves.
+    if (p != end && end - begin >= 16) {
+      const char* last = end - 16;
+      unsigned bits = stops(last) >> (p - last);
+      return bits ? size_t(p - begin) + size_t(__builtin_ctz(bits)) : text.size();
     }
 #endif
     while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
@@ -249,36 +261,36 @@ class Renderer {
       switch (span.kind) {
         case DocSpan::Kind::kText: emit_escaped(out, span.text); break;
         case DocSpan::Kind::kCode:
-          *out += "<code>";
+          *out += "<code>"sv;
           emit_escaped(out, span.text);
-          *out += "</code>";
+          *out += "</code>"sv;
           break;
         case DocSpan::Kind::kEmphasis:
-          *out += "<em>";
+          *out += "<em>"sv;
           emit_escaped(out, span.text);
-          *out += "</em>";
+          *out += "</em>"sv;
           break;
         case DocSpan::Kind::kStrong:
-          *out += "<strong>";
+          *out += "<strong>"sv;
           emit_escaped(out, span.text);
-          *out += "</strong>";
+          *out += "</strong>"sv;
           break;
         case DocSpan::Kind::kRef: {
           auto found = site_.plan->items.find(span.target);
           if (found == site_.plan->items.end()) {
-            *out += "<code>";
+            *out += "<code>"sv;
             emit_escaped(out, span.text);
-            *out += "</code>";
+            *out += "</code>"sv;
             break;
           }
           const PlacedObject& p = found->second;
-          *out += "<a href=\"";
+          *out += "<a href=\""sv;
           emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
           *out += '#';
           emit_escaped(out, anchor_name(*p.object));
-          *out += "\"><code>";
+          *out += "\"><code>"sv;
           emit_escaped(out, span.text);
-          *out += "</code></a>";
+          *out += "</code></a>"sv;
           break;
         }
         case DocSpan::Kind::kLink:
@@ -286,11 +298,11 @@ class Renderer {
             emit_escaped(out, span.text);
             break;
           }
-          *out += "<a href=\"";
+          *out += "<a href=\""sv;
           emit_escaped(out, span.target);
-          *out += "\">";
+          *out += "\">"sv;
           emit_escaped(out, span.text);
-          *out += "</a>";
+          *out += "</a>"sv;
           break;
       }
     }
@@ -300,26 +312,26 @@ class Renderer {
     for (const DocBlock& b : text) {
       switch (b.kind) {
         case DocBlock::Kind::kParagraph:
-          *out += "<p>";
+          *out += "<p>"sv;
           emit_spans(out, b.spans);
-          *out += "</p>\n";
+          *out += "</p>\n"sv;
           break;
         case DocBlock::Kind::kBulletList:
         case DocBlock::Kind::kNumberedList: {
           const bool numbered = b.kind == DocBlock::Kind::kNumberedList;
-          *out += numbered ? "<ol>" : "<ul>";
+          *out += numbered ? "<ol>"sv : "<ul>"sv;
           for (const DocSpans& item : b.items) {
-            *out += "<li>";
+            *out += "<li>"sv;
             emit_spans(out, item);
-            *out += "</li>";
+            *out += "</li>"sv;
           }
-          *out += numbered ? "</ol>\n" : "</ul>\n";
+          *out += numbered ? "</ol>\n"sv : "</ul>\n"sv;
           break;
         }
         case DocBlock::Kind::kCode:
-          *out += "<pre>";
+          *out += "<pre>"sv;
           emit_escaped(out, b.code);
-          *out += "</pre>\n";
+          *out += "</pre>\n"sv;
           break;
       }
     }
@@ -327,69 +339,70 @@ class Renderer {
 
   void emit_fields(std::string* out, std::string_view title, const std::vector<DocField>& fields) {
     if (fields.empty()) return;
-    *out += "<h4>";
+    *out += "<h4>"sv;
     *out += title;
-    *out += "</h4>\n<dl>";
+    *out += "</h4>\n<dl>"sv;
     for (const DocField& f : fields) {
-      *out += "<dt><code>";
+      *out += "<dt><code>"sv;
       emit_escaped(out, f.name);
-      *out += "</code>";
+      *out += "</code>"sv;
       if (!f.direction.empty()) {
-        *out += " [";
+        *out += " ["sv;
         emit_escaped(out, f.direction);
-        *out += "]";
+        *out += "]"sv;
       }
-      *out += "</dt><dd>";
+      *out += "</dt><dd>"sv;
       emit_blocks(out, f.text);
-      *out += "</dd>";
+      *out += "</dd>"sv;
     }
-    *out += "</dl>\n";
+    *out += "</dl>\n"sv;
   }
 
   // An entry of a rendered form: the declaration, the summary in bold, the
   // description, the parameters or members, the named sections.
   void emit_rendered_entry(std::string* out, const DocEntry& e) {
     if (!e.decl.empty()) {
-      *out += "<pre>";
+      *out += "<pre>"sv;
       emit_escaped(out, e.decl);
-      *out += "</pre>\n";
+      *out += "</pre>\n"sv;
     }
     if (!e.summary.empty()) {
-      *out += "<p><b>";
+      *out += "<p><b>"sv;
       emit_spans(out, e.summary);
-      *out += "</b></p>\n";
+      *out += "</b></p>\n"sv;
     }
     emit_blocks(out, e.description);
     emit_fields(out, "Parameters", e.params);
     emit_fields(out, "Members", e.members);
     for (const DocSection& section : e.sections) {
-      *out += "<h4>";
+      *out += "<h4>"sv;
       emit_escaped(out, section.title);
-      *out += "</h4>\n";
+      *out += "</h4>\n"sv;
       emit_blocks(out, section.text);
     }
-    *out += "<p>(<a href=\"";
+    *out += "<p>(<a href=\""sv;
     const std::string& path = e.pos.file;
-    emit_escaped(out, site_.source_href ? site_.source_href(path) : path);
-    *out += "\">";
+    emit_escaped(out, source_href(path));
+    *out += "\">"sv;
     emit_escaped(out, path);
-    *out += ":";
-    *out += std::to_string(e.pos.line);
-    *out += "</a>)</p>\n";
+    *out += ":"sv;
+    char line[16];
+    *out += std::string_view(line, size_t(std::to_chars(line, line + sizeof line, e.pos.line).ptr - line));
+    *out += "</a>)</p>\n"sv;
   }
 
   // The anchor and name of `node`, then its docs in full.
   void emit_entry(std::string* out, const DocNode& node, const std::string& docs) {
     bool named = !node.name.empty();
     if (named) {
-      out->append("<a name=\"");
+      out->append("<a name=\""sv);
       out->append(anchor_name(node));
-      out->append("\"><code>");
+      out->append("\"><code>"sv);
       emit_string(out, node.name);
-      out->append("</code></a>");
+      out->append("</code></a>"sv);
     }
     if (docs.empty()) return;
-    if (named) out->append("\n<p>\n");
+    if (named) out->append("\n<p>\n"sv);
     emit_docs(out, docs, DocsMode::full);
   }
 
@@ -400,11 +413,11 @@ class Renderer {
       return;
     }
     if (!node.name.empty()) {
-      out->append("<a name=\"");
+      out->append("<a name=\""sv);
       emit_escaped(out, anchor_name(node));
-      out->append("\"><code>");
+      out->append("\"><code>"sv);
       emit_escaped(out, node.name);
-      out->append("</code></a>\n");
+      out->append("</code></a>\n"sv);
     }
     emit_object_docs(out, node);
   }
@@ -412,12 +425,12 @@ class Renderer {
   // A level-1 heading with anchor, `prefix` and name, then the page docs.
   void emit_title(std::string* out, const DocNode& node, std::string_view prefix) {
     if (!node.name.empty()) {
-      out->append("<h1><a name=\"");
+      out->append("<h1><a name=\""sv);
       out->append(anchor_name(node));
-      out->append("\">");
+      out->append("\">"sv);
       out->append(prefix);
       emit_string(out, node.name);
-      out->append("</a></h1>");
+      out->append("</a></h1>"sv);
     }
     emit_page_docs(out, node);
   }
@@ -435,147 +448,152 @@ class Renderer {
     if (site_.plan->unique_pages) {
       // Where no link may lead nowhere: no library part outside every
       // library, and the module's name alone when it has no page.
-      out->append("<p>(");
+      out->append("<p>("sv);
       if (!library.name.empty()) {
-        out->append("library <a href=\"");
+        out->append("library <a href=\""sv);
         emit_library_file(out, library);
-        out->append("\">");
+        out->append("\">"sv);
         emit_escaped(out, library.name);
-        out->append("</a> : ");
+        out->append("</a> : "sv);
       }
-      out->append("module ");
+      out->append("module "sv);
       if (site_.plan->node_files.count(&module)) {
-        out->append("<a href=\"");
+        out->append("<a href=\""sv);
         emit_module_file(out, library, module);
-        out->append("\">");
+        out->append("\">"sv);
         emit_escaped(out, module.name);
-        out->append("</a>");
+        out->append("</a>"sv);
       } else {
         emit_escaped(out, module.name);
       }
-      out->append(")\n");
+      out->append(")\n"sv);
       return;
     }
-    out->append("<p>(library <a href=\"");
+    out->append("<p>(library <a href=\""sv);
     emit_library_file(out, library);
-    out->append("\">");
+    out->append("\">"sv);
     emit_string(out, library.name);
-    out->append("</a> : module <a href=\"");
+    out->append("</a> : module <a href=\""sv);
     emit_module_file(out, library, module);
-    out->append("\">");
+    out->append("\">"sv);
     emit_string(out, module.name);
-    out->append("</a>)\n");
+    out->append("</a>)\n"sv);
   }
 
   // An object in the lists of the library and main pages: a link to its
   // anchor on the module page, then its summary line.
-  void emit_object_entry(std::string* out, const DocNode& lib, const DocNode& mod,
-                         const DocNode& obj) {
+  void emit_object_entry(std::string* out, std::string_view module_file, const DocNode& obj) {
     if (!written_as_html(obj)) {
-      out->append("<li><a href=\"");
-      emit_module_file(out, lib, mod);
+      out->append("<li><a href=\""sv);
+      emit_string(out, module_file);
       out->push_back('#');
       emit_escaped(out, anchor_name(obj));
-      out->append("\">");
+      out->append("\">"sv);
       emit_escaped(out, obj.name);
-      out->append("</a>\n");
+      out->append("</a>\n"sv);
       emit_object_summary(out, obj);
-      out->append("</li>\n");
+      out->append("</li>\n"sv);
       return;
     }
-    out->append("<li><a href=\"");
-    emit_module_file(out, lib, mod);
+    out->append("<li><a href=\""sv);
+    emit_string(out, module_file);
     if (obj.name.front() != '#') out->push_back('#');
     emit_string(out, obj.name);
-    out->append("\">");
+    out->append("\">"sv);
     emit_string(out, obj.name);
-    out->append("</a>\n");
+    out->append("</a>\n"sv);
     emit_object_summary(out, obj);
-    out->append("</li>\n");
+    out->append("</li>\n"sv);
   }
 
   // The list of every named object of the modules of `lib`.
   void emit_objects_of(std::string* out, const DocNode& lib) {
-    for (const auto& mod : lib.children)
+    for (const auto& mod : lib.children) {
+      // The module's page file, the same for each of its objects.
+      std::string module_file;
+      bool made = false;
       for (const auto& obj : mod->children)
         if (!obj->name.empty()) {
-          emit_object_entry(out, lib, *mod, *obj);
+          if (!made) module_file = site_.plan->module_file(lib, *mod);
+          made = true;
+          emit_object_entry(out, module_file, *obj);
           spill();
         }
+    }
   }
 
   // The rest of a link entry: the name, the blank and newline, the summary
   // line of the page's text.
   void emit_link_end(std::string* out, const DocNode& node) {
-    out->append("\">");
+    out->append("\">"sv);
     emit_string(out, node.name);
-    out->append("</a> \n");
+    out->append("</a> \n"sv);
     emit_page_summary(out, node);
-    out->append("</li>\n");
+    out->append("</li>\n"sv);
   }
 
   // The heading, the objects that carry the tag and "_top_" with their
   // whole docs, then the list of the other objects that carry it.
   void tag_page(std::string* out, const PlannedPage& page) {
-    *out += "<h1>";
+    *out += "<h1>"sv;
     emit_string(out, page.name);
-    *out += "</h1>";
+    *out += "</h1>"sv;
     for (const PlacedObject& p : page.objects) {
       if (!p.object->tags.contains(kTopTag)) continue;
       emit_object_docs(out, *p.object);
-      *out += "<br>";
+      *out += "<br>"sv;
       emit_backref(out, *p.library, *p.module);
-      *out += "<p>\n";
+      *out += "<p>\n"sv;
       spill();
     }
-    *out += "<ul>";
+    *out += "<ul>"sv;
     for (const PlacedObject& p : page.objects) {
       if (p.object->tags.contains(kTopTag)) continue;
-      *out += "<li>\n";
+      *out += "<li>\n"sv;
       emit_object(out, *p.object);
-      *out += "<br>";
+      *out += "<br>"sv;
       emit_backref(out, *p.library, *p.module);
-      *out += "<p></li>\n";
+      *out += "<p></li>\n"sv;
       spill();
     }
-    *out += "</ul>";
+    *out += "</ul>"sv;
   }
 
   void module_page(std::string* out, const DocNode& lib, const DocNode& mod) {
     emit_title(out, mod, "module: ");
     if (!lib.name.empty()) {
-      *out += "<p>Part of the <a href=\"";
+      *out += "<p>Part of the <a href=\""sv;
       emit_library_file(out, lib);
-      *out += "\">";
+      *out += "\">"sv;
       emit_string(out, lib.name);
-      *out += "</a> library.";
+      *out += "</a> library."sv;
     }
-    *out += "<ul>";
+    *out += "<ul>"sv;
     for (const auto& obj : mod.children) {
       if (obj->name.empty()) continue;
-      *out += "<li>\n";
+      *out += "<li>\n"sv;
       emit_object(out, *obj);
-      *out += "<p></li>\n";
+      *out += "<p></li>\n"sv;
       spill();
     }
-    *out += "</ul>";
+    *out += "</ul>"sv;
   }
 
   void library_page(std::string* out, const DocNode& lib) {
     emit_title(out, lib, "library: ");
-    *out += "<h2>modules:</h2><ul>";
+    *out += "<h2>modules:</h2><ul>"sv;
     for (const auto& mod : lib.children) {
       if (!has_named_children(*mod)) continue;
       // This link's target begins with a newline, unlike the main page's.
-      *out += "<li><a href=\"\n";
+      *out += "<li><a href=\"\n"sv;
       emit_module_file(out, lib, *mod);
       emit_link_end(out, *mod);
       spill();
     }
-    *out += "</ul>";
-    *out += "<h2>documented objects:</h2><ul>";
+    *out += "</ul>"sv;
+    *out += "<h2>documented objects:</h2><ul>"sv;
     emit_objects_of(out, lib);
-    *out += "</ul>";
+    *out += "</ul>"sv;
   }
 
   void main_page(std::string* out) {
@@ -589,37 +607,51 @@ class Renderer {
     bool any_library = false;
     for (const auto& lib : model.root.children) any_library |= !lib->name.empty();
     if (any_library) {
-      *out += "<h2>libraries:</h2><ul>";
+      *out += "<h2>libraries:</h2><ul>"sv;
       for (const auto& lib : model.root.children) {
         if (lib->name.empty()) continue;
-        *out += "<li><a href=\"";
+        *out += "<li><a href=\""sv;
         emit_library_file(out, *lib);
         emit_link_end(out, *lib);
       }
-      *out += "</ul>";
+      *out += "</ul>"sv;
     }
 
     emit_tag_list(out, model.all_tags, site_.plan);
 
-    *out += "<h2>modules:</h2><ul>";
+    *out += "<h2>modules:</h2><ul>"sv;
     for (const auto& lib : model.root.children) {
       for (const auto& mod : lib->children) {
         if (!has_named_children(*mod)) continue;
-        *out += "<li><a href=\"";
+        *out += "<li><a href=\""sv;
         emit_module_file(out, *lib, *mod);
         emit_link_end(out, *mod);
         spill();
       }
     }
-    *out += "</ul>";
+    *out += "</ul>"sv;
 
-    *out += "<h2>documented objects:</h2><ul>";
+    *out += "<h2>documented objects:</h2><ul>"sv;
     for (const auto& lib : model.root.children) emit_objects_of(out, *lib);
-    *out += "</ul>";
+    *out += "</ul>"sv;
+  }
+
+  // The link to the source file `path`. The entries side by side mostly
+  // come from one file: its link is made once for them.
+  const std::string& source_href(const std::string& path) {
+    if (!href_made_ || path != href_path_) {
+      href_ = site_.source_href ? site_.source_href(path) : path;
+      href_path_ = path;
+      href_made_ = true;
+    }
+    return href_;
   }
 
   const SiteInfo& site_;
   PageOut* page_out_;
+  bool href_made_ = false;
+  std::string href_path_;
+  std::string href_;
 };
 
 }  // namespace
@@ -661,20 +693,20 @@ void emit_docs(std::string* out, std::string_view docs, DocsMode mode) {
     return;
   }
   if (!summary_line) {
-    out->append("<p>");
+    out->append("<p>"sv);
     out->append(docs);
     return;
   }
-  out->append("<p><b>");
+  out->append("<p><b>"sv);
   std::string_view rest = docs.substr(1);
   size_t newline = rest.find('\n');
   if (newline == std::string_view::npos) {
     out->append(rest);
-    out->append("</b>");
+    out->append("</b>"sv);
     return;
   }
   out->append(rest.substr(0, newline));
-  out->append("</b><p>");
+  out->append("</b><p>"sv);
   out->append(rest.substr(newline));
 }
 
@@ -682,26 +714,26 @@ void emit_tag_list(std::string* out, const TagList& all_tags, const SitePlan* pl
   auto file = [plan](std::string_view tag) {
     return plan ? plan->tag_file(tag) : std::string(tag) + ".htm";
   };
-  out->append("<h2>tags:</h2><ul>");
+  out->append("<h2>tags:</h2><ul>"sv);
   for (const TagWord& kind : kind_tags()) {
     // The kinds are listed whether a page of theirs is written or not, but
     // where no page may be missing, only those that have one.
     if (plan && plan->unique_pages && !all_tags.contains(kind.name)) continue;
-    out->append("<li><a href=\"");
+    out->append("<li><a href=\""sv);
     out->append(file(kind.name));
-    out->append("\">");
+    out->append("\">"sv);
     out->append(kind.name);
-    out->append("</a> ");
+    out->append("</a> "sv);
     out->append(kind.description);
-    out->append("</li>");
+    out->append("</li>"sv);
   }
   for (const std::string& tag : all_tags.names()) {
     if (!tag_is_listed(tag)) continue;
-    out->append("<li><a href=\"");
+    out->append("<li><a href=\""sv);
     out->append(file(tag));
-    out->append("\">");
+    out->append("\">"sv);
     out->append(tag);
-    out->append("</a></li>");
+    out->append("</a></li>"sv);
   }
-  out->append("</ul>");
+  out->append("</ul>"sv);
 }

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <forward_list>
+#include <span>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "declaration.h"
 
@@ -25,16 +29,47 @@ std::string_view trim_left(std::string_view s) {
   return s;
 }
 
-// Collapses each run of white space to one blank.
-// Appends the words of `s` to `out`, one space between each two.
+// Appends the words of `s` to `out`, one space between each two. Words
+// already joined by single blanks, as most text is, go out as one piece.
+#ifdef __SSE2__
+// The white space bytes of `v`: blanks and 9 to 13.
+__m128i white_bytes(__m128i v) {
+  return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(8)), _mm_cmplt_epi8(v, _mm_set1_epi8(14))));
+}
+#endif
+
+// The first byte from `p` on that collapsing changes: white space other
+// than a blank, or a blank before more white space; `end` when none. The
+// byte before `end` is no white space.
+const char* collapse_point(const char* p, const char* end) {
+#ifdef __SSE2__
+  // Each byte with the one after it, sixteen at a time.
+  for (; end - p >= 17; p += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i blank = _mm_cmpeq_epi8(here, _mm_set1_epi8(' '));
+    __m128i white = white_bytes(here);
+    __m128i changed = _mm_or_si128(_mm_andnot_si128(blank, white), _mm_and_si128(blank, white_bytes(next)));
+    if (int bits = _mm_movemask_epi8(changed)) return p + __builtin_ctz(unsigned(bits));
+  }
+#endif
+  while (p != end && (!is_white(*p) || (*p == ' ' && !is_white(p[1])))) ++p;
+  return p;
+}
+
 void append_collapsed(std::string* out, std::string_view s) {
   s = trim(s);
-  for (size_t i = 0; i < s.size();) {
-    size_t word = i;
-    while (i < s.size() && !is_white(s[i])) ++i;
-    out->append(s.data() + word, i - word);
-    while (i < s.size() && is_white(s[i])) ++i;
-    if (i < s.size()) out->push_back(' ');
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p != end) {
+    // Trimmed, `s` ends in a word: a blank's next byte is in it.
+    const char* q = collapse_point(p, end);
+    out->append(p, size_t(q - p));
+    if (q == end) break;
+    while (is_white(*q)) ++q;
+    out->push_back(' ');
+    p = q;
   }
 }
 
@@ -66,7 +101,9 @@ std::string expand_tabs(std::string_view line) {
 // a view of the comment itself, one with tabs a view of its expansion.
 struct CommentLines {
   std::vector<std::string_view> lines;
-  std::vector<std::string> expanded;
+  // A list, whose strings stay where they are as it grows, and which holds
+  // no room at all for a comment without tabs.
+  std::forward_list<std::string> expanded;
 };
 
 // The first `most` lines of `comment` (all of them by default).
@@ -75,16 +112,14 @@ CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
   size_t count = most;
   if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
   out.lines.reserve(count);
-  // Reserved once, so that the views of its strings stay valid.
-  out.expanded.reserve(count);
   for (size_t at = 0; at != std::string_view::npos && out.lines.size() < count;) {
     size_t nl = comment.find('\n', at);
     std::string_view line = comment.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = nl == std::string_view::npos ? nl : nl + 1;
     if (line.find('\t') != std::string_view::npos) {
-      out.expanded.push_back(expand_tabs(line));
-      line = out.expanded.back();
+      out.expanded.push_front(expand_tabs(line));
+      line = out.expanded.front();
     }
     out.lines.push_back(line);
   }
@@ -161,13 +196,16 @@ bool function_name_simple(std::string_view s, size_t from, std::string* name) {
 // name, as the kernel's tool takes it (and then finds no such function).
 bool function_name_loose(std::string_view s, size_t from, std::string* name) {
   if (from >= s.size() || !is_ident_char(s[from])) return false;
-  size_t last = s.find_last_of("-:");
-  if (last == std::string_view::npos || last <= from) return false;
+  size_t last = s.size();
+  while (last > 0 && s[last - 1] != '-' && s[last - 1] != ':') --last;
+  if (last-- == 0 || last <= from) return false;
   *name = std::string(trim(s.substr(from, last - from)));
   return true;
 }
 
-NameLine read_name_line(std::string_view line) {
+// `with_purpose` false: only what it documents, as whether a comment is
+// kernel-doc is asked of every comment.
+NameLine read_name_line(std::string_view line, bool with_purpose = true) {
   NameLine out;
   size_t close = line.find("*/");
   if (close != std::string_view::npos) line = line.substr(0, close);
@@ -212,8 +250,10 @@ NameLine read_name_line(std::string_view line) {
       out.ok = true;
     }
   }
-  size_t mark = s.find_first_of("-:");
-  if (mark != std::string_view::npos) {
+  // Looked for byte by byte: find_first_of asks memchr of each byte.
+  size_t mark = 0;
+  while (mark < s.size() && s[mark] != '-' && s[mark] != ':') ++mark;
+  if (mark < s.size() && with_purpose) {
     out.has_purpose = true;
     out.purpose = collapse_spaces(s.substr(mark + 1));
   }
@@ -242,12 +282,12 @@ bool read_header(std::string_view line, Header* header) {
   } else {
     end = word_end(s, 0);
   }
-  std::string word(s.substr(0, end));
+  std::string_view word = s.substr(0, end);
   size_t colon = space_end(s, end);
   if (colon == s.size() || s[colon] != ':') return false;
   if (colon + 1 < s.size() && s[colon + 1] == ':') return false;
   header->rest = trim_left(s.substr(colon + 1));
-  if (word[0] == '@') {
+  if (!word.empty() && word[0] == '@') {
     if (word == "@return") {
       header->param = false;
       header->name = "Return";
@@ -261,18 +301,23 @@ bool read_header(std::string_view line, Header* header) {
       header->name.resize(header->name.size() - 3);
     return true;
   }
-  std::string lower;
-  for (char c : word) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  // The section names in any case: `word` against one in lower case.
+  auto is = [word](std::string_view lower) {
+    return word.size() == lower.size() &&
+           std::equal(word.begin(), word.end(), lower.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
   header->param = false;
-  if (lower == "description") {
+  if (is("description")) {
     header->name = "";
-  } else if (lower == "context") {
+  } else if (is("context")) {
     header->name = "Context";
-  } else if (lower == "return" || lower == "returns") {
+  } else if (is("return") || is("returns")) {
     header->name = "Return";
-  } else if (lower == "note" || lower == "notes" || lower == "example" || lower == "examples") {
-    header->name = lower;
-    header->name[0] = char(std::toupper(static_cast<unsigned char>(header->name[0])));
+  } else if (is("note") || is("notes")) {
+    header->name = is("note") ? "Note" : "Notes";
+  } else if (is("example") || is("examples")) {
+    header->name = is("example") ? "Example" : "Examples";
   } else {
     return false;
   }
@@ -313,9 +358,32 @@ void append_text(DocSpans* spans, std::string_view text) {
   spans->push_back({DocSpan::Kind::kText, std::string(text), ""});
 }
 
-}  // namespace
+// Where the next byte that may begin a span is, from `at`: one of ` % @ &,
+// or the "(" of a "name()"; the end of `s` when there is none. With SSE2,
+// sixteen bytes at a time.
+size_t next_mark(std::string_view s, size_t at) {
+  const char* const begin = s.data();
+  const char* p = begin + at;
+  const char* const end = begin + s.size();
+#ifdef __SSE2__
+  const __m128i tick = _mm_set1_epi8('`'), percent = _mm_set1_epi8('%'), at_sign = _mm_set1_epi8('@'),
+                amp = _mm_set1_epi8('&'), paren = _mm_set1_epi8('(');
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tick), _mm_cmpeq_epi8(v, percent)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, at_sign), _mm_cmpeq_epi8(v, amp)),
+                                              _mm_cmpeq_epi8(v, paren)));
+    if (int bits = _mm_movemask_epi8(marks)) return size_t(p - begin) + size_t(__builtin_ctz(unsigned(bits)));
+  }
+#endif
+  for (; p != end; ++p)
+    if (*p == '`' || *p == '%' || *p == '@' || *p == '&' || *p == '(') break;
+  return size_t(p - begin);
+}
 
-DocSpans kerneldoc_spans(std::string_view s) {
+// The spans of `s`; when `whole` holds `s` and all of it is plain text, the
+// one span takes over its string instead of a copy.
+DocSpans spans_of(std::string_view s, std::string* whole) {
   DocSpans spans;
   size_t i = 0;
   // Plain text goes out as one span from `text_from` up to `i`, whenever
@@ -328,9 +396,23 @@ DocSpans kerneldoc_spans(std::string_view s) {
     i = text_from = next;
   };
   auto word_before = [&](size_t at) { return at > 0 && is_ident_char(s[at - 1]); };
-  while (i < s.size()) {
+  auto followed_by = [&](size_t at, std::string_view what) { return s.substr(at).starts_with(what); };
+  // Text between the marks is plain: a word in it is no span unless a "()"
+  // follows it. No span ends in the middle of a word, so the words from
+  // `i` on begin where they seem to.
+  while ((i = next_mark(s, i)) < s.size()) {
     char c = s[i];
-    if (c == '`' && s.substr(i).starts_with("``")) {
+    if (c == '(') {
+      size_t name = i;
+      while (name > text_from && is_ident_char(s[name - 1])) --name;
+      if (name < i && followed_by(i, "()")) {
+        const size_t open = i;
+        i = name;
+        std::string word(s.substr(name, open - name));
+        push({DocSpan::Kind::kRef, word + "()", word}, open + 2);
+        continue;
+      }
+    } else if (c == '`' && followed_by(i, "``")) {
       size_t close = s.find("``", i + 2);
       if (close != std::string_view::npos && close > i + 2) {
         push({DocSpan::Kind::kCode, std::string(s.substr(i + 2, close - i - 2)), ""}, close + 2);
@@ -352,10 +434,10 @@ DocSpans kerneldoc_spans(std::string_view s) {
           break;
         }
       }
-      if (s.substr(end).starts_with("...")) end += 3;
+      if (followed_by(end, "...")) end += 3;
       if (end > i + 1) {
         std::string name(s.substr(i + 1, end - i - 1));
-        if (s.substr(end).starts_with("()")) {
+        if (followed_by(end, "()")) {
           name += "()";
           end += 2;
         }
@@ -381,39 +463,37 @@ DocSpans kerneldoc_spans(std::string_view s) {
       } else if (end + 2 < s.size() && s[end] == '-' && s[end + 1] == '>' && is_ident_char(s[end + 2])) {
         member = word_end(s, end + 2);
       }
-      if (member > end && s.substr(member).starts_with("()")) member += 2;
+      if (member > end && followed_by(member, "()")) member += 2;
       push({DocSpan::Kind::kRef, std::string(s.substr(i + 1, member - i - 1)), std::string(word)}, member);
       continue;
-    } else if (is_ident_char(c) && !word_before(i)) {
-      size_t end = word_end(s, i);
-      if (s.substr(end).starts_with("()")) {
-        std::string name(s.substr(i, end - i));
-        push({DocSpan::Kind::kRef, name + "()", name}, end + 2);
-      } else {
-        i = end;
-      }
-      continue;
     }
-    // A run of bytes that begin nothing goes at once.
-    auto plain = [](char b) { return !is_ident_char(b) && b != '`' && b != '%' && b != '@' && b != '&'; };
-    size_t end = i + 1;
-    if (plain(c))
-      while (end < s.size() && plain(s[end])) ++end;
-    i = end;
+    // A mark that begins nothing is plain text.
+    ++i;
   }
-  append_text(&spans, s.substr(text_from, i - text_from));
+  if (whole && spans.empty() && text_from == 0 && !s.empty()) {
+    spans.push_back({DocSpan::Kind::kText, std::move(*whole), ""});
+    return spans;
+  }
+  append_text(&spans, s.substr(text_from, s.size() - text_from));
   return spans;
 }
 
-DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
+DocSpans spans_of(std::string&& whole) { return spans_of(whole, &whole); }
+
+}  // namespace
+
+DocSpans kerneldoc_spans(std::string_view s) { return spans_of(s, nullptr); }
+
+DocText kerneldoc_render(std::span<const std::string_view> lines) {
   DocText blocks;
   size_t i = 0;
-  auto paragraph_of = [](const std::vector<std::string_view>& para) {
+  auto paragraph_of = [&](size_t from, size_t to) {
     std::string text;
     size_t size = 0;
-    for (std::string_view l : para) size += l.size() + 1;
+    for (size_t k = from; k < to; ++k) size += lines[k].size() + 1;
     text.reserve(size);
-    for (std::string_view l : para) {
+    for (size_t k = from; k < to; ++k) {
+      std::string_view l = lines[k];
       if (!text.empty()) text.push_back(' ');
       append_collapsed(&text, l);
     }
@@ -429,7 +509,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
       list.kind = DocBlock::Kind::kBulletList;
       std::string item;
       auto end_item = [&] {
-        if (!item.empty()) list.items.push_back(kerneldoc_spans(item));
+        if (!item.empty()) list.items.push_back(spans_of(std::move(item)));
         item.clear();
       };
       while (i < lines.size()) {
@@ -443,7 +523,8 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
         std::string_view l = trim(lines[i]);
         if (bullet(lines[i])) {
           end_item();
-          item = collapse_spaces(l.substr(2));
+          // A marker with nothing after it, trimmed, is shorter than "- ".
+          item = collapse_spaces(l.substr(std::min<size_t>(2, l.size())));
         } else {
           item += ' ';
           append_collapsed(&item, l);
@@ -454,19 +535,19 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
       blocks.push_back(std::move(list));
       continue;
     }
-    std::vector<std::string_view> para;
+    // The paragraph: lines[para..i).
+    const size_t para = i;
     size_t para_indent = indent_of(lines[i]);
     while (i < lines.size() && !blank(lines[i])) {
       para_indent = std::min(para_indent, indent_of(lines[i]));
-      para.push_back(lines[i]);
       ++i;
       // A line ending in "::" opens a literal block right away when the
       // next line is indented past the paragraph.
-      if (trim(para.back()).ends_with("::") && i < lines.size() && !blank(lines[i]) &&
+      if (trim(lines[i - 1]).ends_with("::") && i < lines.size() && !blank(lines[i]) &&
           indent_of(lines[i]) > para_indent)
         break;
     }
-    std::string text = paragraph_of(para);
+    std::string text = paragraph_of(para, i);
     bool literal = text.ends_with("::");
     if (literal) {
       // "text::" shows as "text:"; a "::" after a blank or alone goes.
@@ -479,7 +560,7 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
     }
     if (!text.empty()) {
       DocBlock p;
-      p.spans = kerneldoc_spans(text);
+      p.spans = spans_of(std::move(text));
       blocks.push_back(std::move(p));
     }
     if (!literal) continue;
@@ -516,13 +597,13 @@ DocText kerneldoc_render(const std::vector<std::string_view>& lines) {
 bool kerneldoc_claims(std::string_view comment) {
   // Only the first two lines count.
   CommentLines head = comment_lines(comment, 2);
-  return opener_alone(head.lines) && read_name_line(head.lines[1]).ok;
+  return opener_alone(head.lines) && read_name_line(head.lines[1], false).ok;
 }
 
 KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) {
   KernelDocComment doc;
   CommentLines read = comment_lines(comment);
-  const std::vector<std::string_view>& lines = read.lines;
+  std::vector<std::string_view>& lines = read.lines;
   doc.line = first_line;
   doc.end_line = first_line + unsigned(lines.size()) - 1;
   if (lines.size() < 2) return doc;
@@ -531,21 +612,24 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   doc.kind = head.kind;
   doc.name = head.name;
 
-  // The body lines past the name line, the closer cut off.
-  std::vector<std::string_view> body;
+  // The body lines past the name line, the closer cut off: lines[2..body_end),
+  // taken in place.
+  size_t body_end = 2;
   for (size_t k = 2; k < lines.size(); ++k) {
     std::string_view l = lines[k];
     size_t close = l.find("*/");
     bool last = close != std::string_view::npos;
     if (last) l = l.substr(0, close);
-    if (!last || !trim(l).empty()) body.push_back(l);
+    if (!last || !trim(l).empty()) lines[body_end++] = l;
     if (last) break;
   }
   // Whether the name line itself closed the comment.
-  if (lines[1].find("*/") != std::string::npos) body.clear();
+  if (lines[1].find("*/") != std::string::npos) body_end = 2;
+  const std::span<const std::string_view> body(lines.data() + 2, body_end - 2);
 
   if (doc.kind == "doc") {
     std::vector<std::string_view> text;
+    text.reserve(body.size());
     for (std::string_view l : body) {
       std::string_view content;
       line_content(l, &content);
@@ -569,7 +653,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
         break;
       case RawPart::Kind::kField:
         // A field with no text describes nothing.
-        if (part.has_text()) doc.fields.push_back({part.name, "", kerneldoc_render(part.lines), part.line});
+        if (part.has_text()) doc.fields.push_back({std::move(part.name), "", kerneldoc_render(part.lines), part.line});
         break;
       case RawPart::Kind::kSection: {
         if (!part.has_text()) break;
@@ -577,14 +661,18 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
         auto same = std::find_if(doc.sections.begin(), doc.sections.end(),
                                  [&](const DocSection& s) { return s.title == part.name; });
         if (same == doc.sections.end()) {
-          doc.sections.push_back({part.name, std::move(text)});
+          doc.sections.push_back({std::move(part.name), std::move(text)});
         } else {
           same->text.insert(same->text.end(), text.begin(), text.end());
         }
         break;
       }
     }
-    part = RawPart();
+    // The next part reuses the room of this one's lines.
+    part.kind = RawPart::Kind::kDescription;
+    part.name.clear();
+    part.lines.clear();
+    part.line = 0;
   };
 
   enum class State { kPurpose, kBody, kAfterBlank } state = head.has_purpose ? State::kPurpose : State::kBody;
@@ -635,7 +723,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     part.lines.emplace_back(content);
   }
   flush();
-  doc.summary = kerneldoc_spans(purpose);
+  doc.summary = spans_of(std::move(purpose));
   doc.description = kerneldoc_render(description);
   return doc;
 }
@@ -659,7 +747,8 @@ std::optional<DocField> parse_kerneldoc_member(std::string_view comment, unsigne
       return std::nullopt;
     std::string text(trim(s.substr(colon + 1)));
     if (text.empty()) return std::nullopt;
-    return DocField{name, "", kerneldoc_render({std::string_view(text)}), first_line};
+    const std::string_view line[] = {text};
+    return DocField{name, "", kerneldoc_render(line), first_line};
   }
   if (!opener_alone(lines)) return std::nullopt;
   Header header;
@@ -702,7 +791,7 @@ bool kerneldoc_visibility_marker(std::string_view comment, bool* private_from_he
 std::optional<DocWarning> kerneldoc_shape_warning(std::string_view comment, const std::string& file,
                                                   unsigned first_line) {
   CommentLines head = comment_lines(comment, 2);
-  if (!opener_alone(head.lines) || read_name_line(head.lines[1]).ok) return std::nullopt;
+  if (!opener_alone(head.lines) || read_name_line(head.lines[1], false).ok) return std::nullopt;
   return DocWarning{{file, first_line + 1},
                     "not-kernel-doc",
                     "comment opens with '/**' but its first line does not name an item as kernel-doc does"};
@@ -746,13 +835,21 @@ std::string_view param_key(std::string_view p) {
 
 // Names looked up by the check: sorted views of strings that outlive it,
 // in place of a set of copies.
+// A few names, as most lists are, are looked through in order, unsorted.
 class NameSet {
  public:
+  explicit NameSet(size_t most) { names_.reserve(most); }
   void add(std::string_view name) { names_.push_back(name); }
-  void seal() { std::sort(names_.begin(), names_.end()); }
-  bool contains(std::string_view name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+  void seal() {
+    if (names_.size() > kFew) std::sort(names_.begin(), names_.end());
+  }
+  bool contains(std::string_view name) const {
+    if (names_.size() > kFew) return std::binary_search(names_.begin(), names_.end(), name);
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+  }
 
  private:
+  static constexpr size_t kFew = 8;
   std::vector<std::string_view> names_;
 };
 
@@ -779,15 +876,17 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
                                         const KdCheckOptions& options) {
   std::vector<DocWarning> out;
   if (doc.kind.empty() || doc.kind == "doc") return out;
-  SourcePos at{file, decl.line ? decl.line : doc.end_line + 1};
+  // The findings' place, copied into each finding only when there is one.
+  unsigned at = decl.line ? decl.line : doc.end_line + 1;
+  auto warn = [&](const char* cls, std::string text) { out.push_back({{file, at}, cls, std::move(text)}); };
   if (decl.kind.empty() || !kinds_fit(doc.kind, decl)) {
-    if (doc.kind == "function" && decl.open_line) at.line = decl.open_line;
+    if (doc.kind == "function" && decl.open_line) at = decl.open_line;
     const std::string shown = shown_kind(doc.kind) + doc.name;
-    out.push_back({at, "declaration-missing",
-                   "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment"});
+    warn("declaration-missing",
+         "no declaration of the " + doc.kind + " '" + shown + "' follows its kernel-doc comment");
     return out;
   }
-  NameSet described;
+  NameSet described(doc.fields.size());
   for (const DocField& f : doc.fields) described.add(f.name);
   described.seal();
   auto missing_params = [&] {
@@ -795,20 +894,20 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
       std::string_view key = param_key(p);
       // A variadic parameter reads as described even when it is not.
       if (key.empty() || key == "void" || key[0] == '#' || variadic_param(p) || described.contains(key)) continue;
-      out.push_back({at, "param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described"});
+      warn("param-missing", "parameter '" + std::string(key) + "' of '" + decl.name + "' is not described");
     }
   };
   if (doc.name != decl.name) {
     // A function's parameters are weighed before its name, as the
     // kernel's tool does: both findings come.
     if (function_like(decl.kind) || (decl.kind == "variable" && pointer_with_params(decl))) missing_params();
-    out.push_back({at, "name-mismatch",
-                   "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'"});
+    warn("name-mismatch",
+         "kernel-doc comment for '" + doc.name + "' is followed by the declaration of '" + decl.name + "'");
     return out;
   }
   if (function_like(decl.kind) || pointer_with_params(decl)) {
     missing_params();
-    NameSet declared;
+    NameSet declared(decl.params.size() + 1);
     for (const std::string& p : decl.params) declared.add(param_key(p));
     if (decl.variadic) declared.add("...");
     declared.seal();
@@ -817,34 +916,33 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
     if (decl.kind != "typedef") {
       for (const DocField& f : doc.fields)
         if (!declared.contains(f.name))
-          out.push_back({at, "param-excess",
-                         "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name"});
+          warn("param-excess",
+               "parameter '" + f.name + "' is described but '" + decl.name + "' has none of that name");
     }
     if (options.return_section && decl.kind == "function" && !decl.return_type.empty() &&
         !void_return(decl.return_type)) {
       bool has_return = std::any_of(doc.sections.begin(), doc.sections.end(),
                                     [](const DocSection& s) { return s.title == "Return"; });
       if (!has_return)
-        out.push_back({at, "return-missing", "'" + decl.name + "' returns a value but its comment has no Return: section"});
+        warn("return-missing", "'" + decl.name + "' returns a value but its comment has no Return: section");
     }
     return out;
   }
-  const std::string owner = shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name;
+  auto owner = [&] { return shown_kind(decl.kind == "typedef" ? doc.kind : decl.kind) + decl.name; };
   for (const std::string& m : decl.members) {
     // Nested members ("outer.inner") need no text of their own.
     if (m.find('.') != std::string::npos || described.contains(m)) continue;
-    out.push_back({at, "member-missing", "member '" + m + "' of '" + owner + "' is not described"});
+    warn("member-missing", "member '" + m + "' of '" + owner() + "' is not described");
   }
   // Excess member texts are reported for enums only: a struct's nested
   // members are named in many ways the kernel's tool also accepts.
   if (decl.kind == "enum" || doc.kind == "enum") {
-    NameSet declared;
+    NameSet declared(decl.members.size());
     for (const std::string& m : decl.members) declared.add(m);
     declared.seal();
     for (const DocField& f : doc.fields)
       if (!declared.contains(f.name))
-        out.push_back({at, "member-excess",
-                       "member '" + f.name + "' is described but '" + owner + "' has none of that name"});
+        warn("member-excess", "member '" + f.name + "' is described but '" + owner() + "' has none of that name");
   }
   return out;
 }
@@ -872,36 +970,61 @@ DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos
     e.kind = decl.kind;
   e.name = doc.name;
   e.decl = std::move(decl.text);
-  // The first field of each name, found by lookup: a long list costs its
-  // length.
-  std::unordered_map<std::string_view, const DocField*> fields;
-  for (const DocField& f : doc.fields) fields.try_emplace(f.name, &f);
-  auto text_of = [&](const std::string& name) -> const DocField* {
-    auto found = fields.find(name);
-    return found == fields.end() ? nullptr : found->second;
+  // The first field of each name: looked through in order when there are
+  // a few, by sorted lookup when more, so that a long list costs its length.
+  // Its text moves into the first item it describes; an item of the same
+  // name after that one gets a copy of that one's. The names are viewed
+  // where they stay.
+  struct Described {
+    std::string_view name;
+    DocField* field;
+    size_t taken = size_t(-1);  // the index in `into` of the item that took it
+  };
+  constexpr size_t kFew = 8;
+  std::vector<Described> fields;
+  fields.reserve(doc.fields.size());
+  for (DocField& f : doc.fields) fields.push_back({f.name, &f});
+  auto by_name = [](const Described& a, const Described& b) { return a.name < b.name; };
+  // Stable: of equal names, the first written comes first.
+  if (fields.size() > kFew) std::stable_sort(fields.begin(), fields.end(), by_name);
+  auto find = [&](std::string_view key) -> Described* {
+    if (fields.size() <= kFew) {
+      for (Described& d : fields)
+        if (d.name == key) return &d;
+      return nullptr;
+    }
+    auto at = std::lower_bound(fields.begin(), fields.end(), Described{key, nullptr}, by_name);
+    return at != fields.end() && at->name == key ? &*at : nullptr;
+  };
+  // Appends to `into` the item `name` with the text of the field `key`.
+  auto add = [&](std::vector<DocField>* into, std::string name, std::string_view key) {
+    DocField f{std::move(name), "", {}, 0};
+    if (Described* found = find(key)) {
+      Described& d = *found;
+      const DocField& from = d.taken == size_t(-1) ? *d.field : (*into)[d.taken];
+      f.direction = from.direction;
+      f.line = from.line;
+      if (d.taken == size_t(-1)) {
+        f.text = std::move(d.field->text);
+        d.taken = into->size();
+      } else {
+        f.text = from.text;
+      }
+    }
+    into->push_back(std::move(f));
   };
   if (fits && (function_like(decl.kind) || pointer_with_params(decl))) {
     for (const std::string& p : decl.params) {
-      std::string key(param_key(p));
+      std::string_view key = param_key(p);
       if (key.empty() || key == "void") continue;
-      DocField f{key, "", {}, 0};
-      if (const DocField* d = text_of(variadic_param(p) && key == "..." ? "..." : key)) f = *d;
-      f.name = key;
-      e.params.push_back(std::move(f));
+      add(&e.params, std::string(key), key);
     }
-    if (decl.variadic && std::none_of(decl.params.begin(), decl.params.end(), variadic_param)) {
-      DocField f{"...", "", {}, 0};
-      if (const DocField* d = text_of("...")) f = *d;
-      e.params.push_back(std::move(f));
-    }
+    if (decl.variadic && std::none_of(decl.params.begin(), decl.params.end(), variadic_param))
+      add(&e.params, "...", "...");
     return e;
   }
   if (fits && (decl.kind == "enum" || doc.kind == "enum")) {
-    for (const std::string& m : decl.members) {
-      DocField f{m, "", {}, 0};
-      if (const DocField* d = text_of(m)) f = *d;
-      e.members.push_back(std::move(f));
-    }
+    for (const std::string& m : decl.members) add(&e.members, m, m);
     return e;
   }
   if (doc.kind == "function") {

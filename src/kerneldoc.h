@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,7 +110,7 @@ DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos
 
 /// Renders kernel-doc text lines (the comment's prefix gone) into blocks.
 /// Exposed for the tests and for texts read elsewhere.
-DocText kerneldoc_render(const std::vector<std::string_view>& lines);
+DocText kerneldoc_render(std::span<const std::string_view> lines);
 /// Renders one line of kernel-doc text into spans: the highlights
 /// (@param, %CONST, ``literal``) and the references (name(), &struct name,
 /// &name...).

@@ -131,18 +131,20 @@ TEST(ClassicTheme, RenderedTextEscaped) {
       {"other bytes from 0x80 up as U+FFFD", "\xff\xe2\x80 \xc0\xaf", "&#xFFFD;&#xFFFD;&#xFFFD; &#xFFFD;&#xFFFD;"},
       {"only escapes", "&&", "&amp;&amp;"},
   };
-  // Each byte that ends a run, at every place in the first blocks of
-  // sixteen of a long run, and a newline and a tab, which do not.
+  // Each byte that ends a run, at every place of a long run (in its blocks
+  // of sixteen and in the last bytes, looked at in the sixteen that end the
+  // text), and a newline and a tab, which do not.
   std::vector<Case> all(std::begin(cases), std::end(cases));
   const std::pair<std::string, std::string> stops[] = {
       {"&", "&amp;"}, {"\"", "&quot;"}, {"\x1f", ""}, {"\x80", "&#xFFFD;"}, {"\n", "\n"}, {"\t", "\t"}};
-  for (const auto& [byte, shown] : stops)
-    for (size_t at = 0; at < 34; ++at) {
-      std::string text = run, expected = run;
-      text.insert(at, byte);
-      expected.insert(at, shown);
-      all.push_back({"a byte inside a long run", text, expected});
-    }
+  for (size_t length : {14, 21, 40})
+    for (const auto& [byte, shown] : stops)
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'a'), expected(length, 'a');
+        text.insert(at, byte);
+        expected.insert(at, shown);
+        all.push_back({"a byte inside a long run", text, expected});
+      }
   for (const Case& c : all) {
     RunModel model;
     DocNode* node = find_or_add_child(module_node(&model, "", "m"), "f");

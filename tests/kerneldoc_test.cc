@@ -196,6 +196,9 @@ TEST(KernelDoc, RendersTextAndHighlights) {
     const char* shown;
   } cases[] = {
       {{"one", "two", "", "three"}, "P:one two / P:three"},
+      // White space to collapse inside and past the first sixteen bytes, which are looked through at once.
+      {{"  a line of more than sixteen bytes  with\ttabs and   runs of blanks\v here ", "and\t\tmore  "},
+       "P:a line of more than sixteen bytes with tabs and runs of blanks here and more"},
       {{"Frees @ptr and @bar.baz, @ops->fn() and @..."}, "P:Frees `ptr` and `bar.baz`, `ops->fn()` and `...`"},
       {{"Is %NULL or %-EINVAL or ``%ph``."}, "P:Is `NULL` or %-EINVAL or `%ph`."},
       {{"See foo() and &struct foo and &union u, &enum e, &typedef t."},
@@ -205,6 +208,8 @@ TEST(KernelDoc, RendersTextAndHighlights) {
       {{"- 0 on success", "- -EINVAL when", "  bad", "", "- -ENOMEM", "", "After."},
        "L:0 on success|-EINVAL when bad|-ENOMEM / P:After."},
       {{"* a", "* b"}, "L:a|b"},
+      {{"- a", "- ", "* ", "- b"}, "L:a|b"},
+      {{"a@b() and %x-y() and ``c``d(), e.f() (g)()"}, "P:a@[b()->b] and `x-y`() and `c`[d()->d], e.[f()->f] (g)()"},
       {{"text", "- not a list without a blank line"}, "P:text - not a list without a blank line"},
       {{"Use it ::", "", "  x = 1;", "", "  y = 2;", "Back."}, "P:Use it / C:x = 1;\n\ny = 2; / P:Back."},
       {{"::", "  code"}, "C:code"},
@@ -361,6 +366,24 @@ TEST(KernelDoc, BuildsTheEntry) {
   EXPECT_EQ(show(e.description), "P:Body.");
   EXPECT_EQ(show_fields(e.params), "a@13=P:the a;b@12=P:the b;...@0=;") << "the declaration's order";
   EXPECT_EQ(show_sections(e.sections), "Return=P:zero;");
+
+  // A name declared twice gets the first text of that name both times,
+  // with a few fields and with many.
+  for (int extra : {0, 10}) {
+    KdDecl twice{"function", "foo", {"a", "b"}, {}, false, "int", "int foo(...)", 40};
+    std::string comment = "/**\n * foo() - x\n * @a: first a\n * @b: the b\n * @a: second a\n";
+    std::string shown = "a@12=P:first a;b@13=P:the b;";
+    for (int i = 0; i < extra; ++i) {
+      std::string name = "p" + std::to_string(i);
+      twice.params.push_back(name);
+      comment += " * @" + name + ": " + name + "\n";
+      shown += name + "@" + std::to_string(15 + i) + "=P:" + name + ";";
+    }
+    twice.params.push_back("a");
+    shown += "a@12=P:first a;";
+    DocEntry te = kerneldoc_entry(parse_kerneldoc(comment + " */", 10), twice, {});
+    EXPECT_EQ(show_fields(te.params), shown) << extra << " more fields";
+  }
 
   KdDecl macro{"define", "FOO", {}, {}, false, "", "#define FOO 1", 20};
   EXPECT_EQ(kerneldoc_entry(parse_kerneldoc("/**\n * FOO - one\n */", 18), macro, {"f.h", 18}).kind, "define");
