@@ -26,6 +26,9 @@ class Json {
   static Json capped(size_t cap) {
     Json j;
     j.cap_ = cap;
+    // Room for all of it at once: the pages it is not touching cost
+    // nothing, and the text is never copied as it grows.
+    j.text.reserve(cap + kSpillBytes);
     return j;
   }
   // False once a capped text has passed its cap.
