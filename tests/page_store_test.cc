@@ -2,7 +2,6 @@
 // reaches its file in a fresh directory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,15 +105,12 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndKeepsTheEarlierPage) {
   PageStore store = store_in(dir_);
   ASSERT_FALSE(store.store("a.htm", "earlier"));
   // A file size limit makes the write of a longer text fail.
-  struct rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit small = before;
-  small.rlim_cur = 4;
-  auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::optional<RunError> failure = store.store("a.htm", "a longer page");
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, xfsz);
+  std::optional<RunError> failure;
+  {
+    store_fixture::FileSizeLimit limit(4);
+    ASSERT_TRUE(limit.ok());
+    failure = store.store("a.htm", "a longer page");
+  }
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message, "kivra: writing a.htm: File too large\n");
   EXPECT_EQ(failure->status, 1);

@@ -4,9 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -467,15 +465,12 @@ TEST_F(PagesTest, SideBySideOverAnEarlierRunOnlyTheNewPagesAreLeft) {
 
     for (const std::string& name : names) e2e::write_tree(dir_.string(), {{name, "earlier\n"}});
     std::optional<RunError> failure;
-    struct rlimit limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    struct rlimit small = limit;
-    small.rlim_cur = 4096;
-    auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, xfsz);
+    std::string report;
+    {
+      store_fixture::FileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.ok());
+      report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
+    }
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, "kivra: writing t150.htm: File too large\n");
     EXPECT_EQ(files(), names);
@@ -537,15 +532,11 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
           ASSERT_TRUE(failure);
           EXPECT_THAT(failure->message, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: stream\n"));
         } else {
-          struct rlimit limit;
-          ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-          struct rlimit small = limit;
-          small.rlim_cur = 4096;
-          auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
-          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-          report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
-          setrlimit(RLIMIT_FSIZE, &limit);
-          std::signal(SIGXFSZ, xfsz);
+          {
+            store_fixture::FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.ok());
+            report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
+          }
           ASSERT_TRUE(failure);
           EXPECT_EQ(failure->message, "kivra: writing t150.htm: File too large\n");
         }
