@@ -3,8 +3,10 @@
 // name is replaced, not followed, and a page that fails leaves the earlier
 // one as it was. A page whose name no file has yet goes straight to that
 // name (store, or a direct draft), and is removed again where it fails or
-// the run stops before it. Pages may be written
-// side by side (draft) and put in place one after the other (place).
+// the run stops before it; a page over an earlier file may change places
+// with it (exchange), which leaves the earlier file to be removed later.
+// Pages may be written side by side (draft) and put in place one after the
+// other (place).
 #pragma once
 
 #include <csignal>
