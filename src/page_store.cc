@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 
@@ -235,45 +236,103 @@ class FileSink final : public PageSink {
 
 }  // namespace
 
+namespace {
+
+// Whether a page may be written as an unnamed file and named once whole:
+// false from the first time the file system can't make one or /proc
+// can't name it.
+std::atomic<bool> unnamed_pages{true};
+
+// Whether nothing has the name `path`, not even a dangling link.
+bool name_is_free(const std::string& path) {
+  struct stat st;
+  return fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// Gives the unnamed file `fd` the name `path`; false, with errno set, where
+// the name is taken or the file can't be named.
+bool name_unnamed(int fd, const std::string& path) {
+  char proc[32];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Copies all of `from` into `to`; 0 or the error.
+int copy_whole(int from, int to) {
+  std::string block(size_t(64) << 10, '\0');
+  for (off_t at = 0;;) {
+    ssize_t n = pread(from, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (int error = write_all(to, {block.data(), size_t(n)})) return error;
+    at += n;
+  }
+}
+
+}  // namespace
+
+int PageStore::temp_file(size_t slot, Workspace* workspace, Draft* draft) const {
+  if (!workspace->tried) {
+    workspace->tried = true;
+    workspace->path = open_workspace(workspace->index);
+  }
+  return make_temp(workspace->path.empty() ? dir_ : workspace->path, slot, settings_.mode, true,
+                   &draft->temp);
+}
+
 std::optional<RunError> PageStore::draft(const std::string& name,
                                          const std::function<void(PageSink*)>& render,
                                          size_t slot, bool may_take_name, Workspace* workspace,
                                          Draft* draft) const {
   KV_CHECK("kivra", slot < kStoreSlot);
+  const std::string path = dir_ + "/" + name;
+  // A page whose name is free is written as an unnamed file in the output
+  // directory and named when whole: making it takes no lock of the
+  // directory, which the other workers then wait for less, and a run that
+  // ends meanwhile leaves nothing of it.
   int fd = -1;
-  if (may_take_name && name.find('/') == std::string::npos) {
-    draft->temp = dir_ + "/" + name;
-    fd = create_noted(slot, draft->temp, settings_.mode, true);
-    draft->direct = fd >= 0;
+  bool unnamed = false;
+  if (may_take_name && name.find('/') == std::string::npos && settings_.unnamed_pages &&
+      unnamed_pages.load(std::memory_order_relaxed) && name_is_free(path)) {
+    fd = ::open(dir_.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode_t(settings_.mode));
+    unnamed = fd >= 0;
+    if (!unnamed) unnamed_pages.store(false, std::memory_order_relaxed);
   }
-  if (fd < 0) {
-    if (!workspace->tried) {
-      workspace->tried = true;
-      workspace->path = open_workspace(workspace->index);
-    }
-    fd = make_temp(workspace->path.empty() ? dir_ : workspace->path, slot, settings_.mode, true,
-                   &draft->temp);
-  }
+  if (fd < 0) fd = temp_file(slot, workspace, draft);
   if (fd >= 0) draft->slot = slot;
   FileSink sink(fd);
+  // What is made of the page so far goes.
+  auto remove = [&] {
+    if (!draft->temp.empty()) discard(*draft);
+  };
   try {
     render(&sink);
   } catch (...) {
     if (fd >= 0) {
       ::close(fd);
-      discard(*draft);
+      remove();
     }
     throw;
   }
   if (fd < 0) return KV_CHECK_FAILURE("kivra", "stream");
   int error = sink.error();
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) {
-    // Whole under its own name: a signal now leaves it.
-    if (draft->direct) free_slot(slot);
-    return std::nullopt;
+  if (unnamed && error == 0) {
+    if (name_unnamed(fd, path)) {
+      draft->direct = true;
+      draft->temp = path;
+    } else {
+      // The name was taken meanwhile, or the file can't be named here: the
+      // page goes on as one in a temporary file.
+      if (errno != EEXIST) unnamed_pages.store(false, std::memory_order_relaxed);
+      int to = temp_file(slot, workspace, draft);
+      error = to < 0 ? errno : copy_whole(fd, to);
+      if (to >= 0 && ::close(to) != 0 && error == 0) error = errno;
+    }
   }
-  discard(*draft);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return std::nullopt;
+  remove();
   return RunError{"kivra: writing " + name + ": " + std::strerror(error) + "\n", 1};
 }
 

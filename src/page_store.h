@@ -33,13 +33,17 @@ struct StoreSettings {
   /// The permission bits of a new page: 0666 less the umask. The file is
   /// created with them, so bits the umask takes away stay away.
   unsigned mode = 0644;
+  /// Whether pages written side by side may be unnamed files named when
+  /// whole (see PageStore::draft); without, they go to temporary files, as
+  /// where the file system can't make unnamed files.
+  bool unnamed_pages = true;
 };
 
 /// How many temporary files may exist at once: the slots of the table that
 /// the signal handler of PendingPageCleanup empties.
 inline constexpr size_t kDraftSlots = 1024;
 
-/// A page written to its temporary file and not yet in place, or written
+/// A page written to its temporary file and not yet in place, or in place
 /// under its own name (`direct`), which `temp` is then.
 struct Draft {
   std::string temp;
@@ -85,10 +89,10 @@ class PageStore {
   /// first: what `render` throws comes before a file that can't be made or
   /// written, which still lets it render to its end.
   /// With `may_take_name` (no other page of the run has the name), a page
-  /// whose name is free is written under it at once, a direct draft, which
-  /// is in place when written and which withdraw removes. A temporary file
-  /// goes into `workspace`, which is made when first needed, or into the
-  /// output directory when it can't be.
+  /// whose name is free is written as an unnamed file and given the name
+  /// when whole, a direct draft, which is in place then and which withdraw
+  /// removes. A temporary file goes into `workspace`, which is made when
+  /// first needed, or into the output directory when it can't be.
   std::optional<RunError> draft(const std::string& name,
                                 const std::function<void(PageSink*)>& render, size_t slot,
                                 bool may_take_name, Workspace* workspace, Draft* draft) const;
@@ -125,6 +129,9 @@ class PageStore {
 
  private:
   void warn(const char* cls, const std::string& line);
+  // Makes a temporary file for a draft in `slot`, in `workspace` (made
+  // now if it is not yet); the descriptor or -1.
+  int temp_file(size_t slot, Workspace* workspace, Draft* draft) const;
 
   StoreSettings settings_;
   // The directory as paths begin with it: "." when none is set.

@@ -45,6 +45,7 @@ class PagesTest : public ::testing::Test {
     options.store.dir = dir_.string();
     options.store.progress = report.file();
     options.store.warnings = report.file();
+    options.store.unnamed_pages = unnamed_pages_;
     options.info = std::move(info);
     options.info.source_href = site_fixture::href_of;
     options.jobs = jobs;
@@ -65,6 +66,8 @@ class PagesTest : public ::testing::Test {
 
   e2e::TempDir temp_;
   const fs::path dir_ = temp_.path();
+  // Whether pages written side by side may be unnamed files at first.
+  bool unnamed_pages_ = true;
 };
 
 const std::string kIoBackref =
@@ -416,6 +419,9 @@ class FailingTheme : public Theme {
 };
 
 const unsigned kWorkerCounts[] = {1, 3, 8};
+// The worker counts, and whether pages may be unnamed files at first: with
+// one worker they never are.
+const std::pair<unsigned, bool> kWorkerRuns[] = {{1, true}, {3, true}, {8, true}, {3, false}, {8, false}};
 
 TEST_F(PagesTest, SideBySideTheProgressClashesAndPagesAreThoseOfOneWorker) {
   // Pages of one name clash several times: the later page wins, with the
@@ -448,8 +454,9 @@ TEST_F(PagesTest, SideBySideOverAnEarlierRunOnlyTheNewPagesAreLeft) {
   std::map<std::string, std::string> fresh;
   for (const std::string& name : names) fresh[name] = page_text(name);
   e2e::TempDir outside;
-  for (unsigned jobs : kWorkerCounts) {
-    SCOPED_TRACE(jobs);
+  for (auto [jobs, unnamed] : kWorkerRuns) {
+    SCOPED_TRACE(std::to_string(jobs) + (unnamed ? " workers" : " workers, temporary files only"));
+    unnamed_pages_ = unnamed;
     for (const std::string& name : names) e2e::write_tree(dir_.string(), {{name, "earlier\n"}});
     e2e::write_tree(outside.path(), {{"target", "outside\n"}, {"other", "other\n"}});
     fs::remove(dir_ / "m3.htm");
@@ -499,8 +506,10 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
 
   enum class Fault { kDirectory, kTooLarge, kCheck };
   for (Fault fault : {Fault::kDirectory, Fault::kTooLarge, Fault::kCheck}) {
-    for (unsigned jobs : kWorkerCounts) {
-      SCOPED_TRACE(std::to_string(int(fault)) + " with " + std::to_string(jobs) + " workers");
+    for (auto [jobs, unnamed] : kWorkerRuns) {
+      SCOPED_TRACE(std::to_string(int(fault)) + " with " + std::to_string(jobs) + " workers" +
+                   (unnamed ? "" : ", temporary files only"));
+      unnamed_pages_ = unnamed;
       fs::remove_all(dir_);
       fs::create_directory(dir_);
       std::set<std::string> left = before;
@@ -515,6 +524,7 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
               SiteOptions options;
               options.store.dir = dir_.string();
               options.store.progress = stderr;
+              options.store.unnamed_pages = unnamed;
               options.jobs = jobs;
               RunModel copy = many_pages().model;
               (void)write_site(copy, FailingTheme("t150.htm", 0), options);
