@@ -460,7 +460,7 @@ pages_figure() {
   local bytes
   bytes=$(find "$work/out" -maxdepth 1 -name 't[0-9]*.htm' -printf '%s\n' | awk '{ s += $1 } END { print NR ? int(s / NR) : 1000 }')
   g++ -O2 -std=c++20 -pthread -o "$work/page_ceiling" "$top/bench/page_ceiling.cc"
-  printf '  file system ceiling, %d pages of %d bytes created and written in one directory, nothing rendered: %s\n' \
+  printf '  file system ceiling, %d pages of %d bytes written into one directory, nothing rendered: %s\n' \
     "$pages" "$bytes" "$("$work/page_ceiling" "$work/ceiling" "$pages" "$bytes" "$threads")"
 }
 

@@ -3,12 +3,13 @@
 // side can gain here.
 //
 // Each page is written the way kivra's page store writes a page whose name
-// is free, as in an empty output directory: created under its name with
-// O_CREAT|O_EXCL and its mode, written, closed. With one thread a thread
-// does it all; with N threads, N threads create and write the pages, in no
-// order (kivra puts them in plan order, which can only be slower). The
-// directory operations of one directory are serialized by the kernel, so
-// the speedup is bounded by their share of the work.
+// is free, as in an empty output directory: with one thread, created under
+// its name with O_CREAT|O_EXCL and its mode, written, closed; with N
+// threads, each made as an unnamed file (O_TMPFILE) in the directory,
+// written, and given its name (linkat), in no order (kivra puts them in
+// plan order, which can only be slower). The directory operations of one
+// directory are serialized by the kernel, so the speedup is bounded by
+// their share of the work.
 //
 // usage: page_ceiling DIR PAGES BYTES THREADS
 //   DIR      a directory to create (it must not exist) and remove after
@@ -46,9 +47,15 @@ double write_pages(const std::string& out, size_t pages, const std::string& page
     workers.emplace_back([&] {
       for (size_t i; (i = next.fetch_add(1)) < pages;) {
         const std::string name = out + "/t" + std::to_string(i) + ".htm";
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = threads == 1 ? open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                              : open(out.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
         if (fd < 0) fail(name);
         if (write(fd, page.data(), page.size()) != ssize_t(page.size())) fail(name);
+        if (threads > 1) {
+          const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+          if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            fail(name);
+        }
         if (close(fd) != 0) fail(name);
       }
     });
