@@ -3,9 +3,10 @@
 // the order of the plan: the progress lines, the warnings and the pages
 // are those of one thread doing it all in order. A page whose name is no
 // other page's is put in place by its worker as soon as it is written
-// (under its name from the start where the name is free), and taken back
-// if the run stops before its turn; one of a shared name goes to a
-// temporary file that the calling thread puts in place.
+// (named when whole where the name is free, or changing places with the
+// earlier file), and taken back if the run stops before its turn; one of
+// a shared name goes to a temporary file that the calling thread puts in
+// place.
 #include "site.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
 struct Drafted {
   Draft draft;
   bool written = false;
-  // In place already, by its worker: written under its name, which was
-  // free, or changed places with the earlier file (earlier_kept); the
+  // In place already, by its worker: named when whole, where the name
+  // was free, or changed places with the earlier file (earlier_kept); the
   // name is no other page's.
   bool placed = false;
   // In place, and the earlier file of its name is at the draft's
