@@ -30,9 +30,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # wall_cpu_rss CMD...: runs CMD, its output dropped; prints "WALL CPU RSS_KB".
+# The wall time is read to the microsecond (GNU time's is to the hundredth
+# of a second, too coarse for the growth figures' shorter runs).
 wall_cpu_rss() {
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
-  awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
+  end=$(date +%s.%N)
+  awk -v w="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')" \
+    '{ printf "%s %.2f %s\n", w, $1 + $2, $3 }' "$work/time"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
