@@ -5,44 +5,80 @@
 #include "byte_search.h"
 
 #include <cstring>
+#include <iterator>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
-  for (size_t k = 0; k < count_; ++k) {
-    std::memset(splat_[k], static_cast<unsigned char>(bytes[k]), sizeof splat_[k]);
-    in_set_[static_cast<unsigned char>(bytes[k])] = true;
-  }
+  // The rows past the set repeat its first byte, so that a search may
+  // compare a fixed number of rows.
+  for (size_t k = 0; k < std::size(splat_); ++k)
+    std::memset(splat_[k], static_cast<unsigned char>(bytes[k < count_ ? k : 0]), sizeof splat_[k]);
+  for (char c : bytes) in_set_[static_cast<unsigned char>(c)] = true;
 }
+
+#ifdef __SSE2__
+namespace {
+
+// The first byte of [p, end) equal to one of the first N rows of `splat`,
+// sixteen bytes at a time; where fewer than sixteen are left, that point.
+template <size_t N>
+const char* find_rows(const unsigned char (*splat)[16], const char* p, const char* end) {
+  __m128i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(splat[k]));
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_cmpeq_epi8(v, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, rows[k]));
+    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
+  }
+  return p;
+}
+
+}  // namespace
+#endif
 
 const char* ByteSet::find(const char* p, const char* end) const {
 #ifdef __SSE2__
-  for (; end - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[0])));
-    for (size_t k = 1; k < count_; ++k)
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[k]))));
-    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
-  }
+  // A byte found is in the set, so the loop below stops at it at once.
+  p = count_ <= 4 ? find_rows<4>(splat_, p, end) : find_rows<8>(splat_, p, end);
 #endif
   for (; p != end; ++p)
     if (in_set_[static_cast<unsigned char>(*p)]) return p;
   return end;
 }
 
-const char* ByteSet::find_before(char first, const char* p, const char* end) const {
 #ifdef __SSE2__
+namespace {
+
+// The first byte `first` of [p, end) that a byte of the first N rows of
+// `splat` follows, sixteen at a time; where fewer than seventeen bytes are
+// left, that point.
+template <size_t N>
+const char* find_rows_before(char first, const unsigned char (*splat)[16], const char* p,
+                             const char* end) {
   const __m128i lead = _mm_set1_epi8(first);
+  __m128i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(splat[k]));
   for (; end - p >= 17; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    __m128i hit = _mm_cmpeq_epi8(next, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[0])));
-    for (size_t k = 1; k < count_; ++k)
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(next, _mm_load_si128(reinterpret_cast<const __m128i*>(splat_[k]))));
+    __m128i hit = _mm_cmpeq_epi8(next, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(next, rows[k]));
     hit = _mm_and_si128(hit, _mm_cmpeq_epi8(v, lead));
     if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
   }
+  return p;
+}
+
+}  // namespace
+#endif
+
+const char* ByteSet::find_before(char first, const char* p, const char* end) const {
+#ifdef __SSE2__
+  p = count_ <= 4 ? find_rows_before<4>(first, splat_, p, end)
+                  : find_rows_before<8>(first, splat_, p, end);
 #endif
   for (; end - p >= 2; ++p)
     if (*p == first && in_set_[static_cast<unsigned char>(p[1])]) return p;

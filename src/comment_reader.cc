@@ -8,49 +8,33 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "byte_search.h"
 #include "declaration.h"
 #include "scanner.h"
 
 namespace {
 
-// The index of the first byte of `text` that is one of the `n` bytes of
-// `stops` (at most K, from three to six), or its size when there is none.
-template <size_t K>
-size_t find_first_of_bytes(std::string_view text, const char* stops, size_t n) {
-  static_assert(K >= 3 && K <= 6);
-  char s[K];
-  for (size_t k = 0; k < K; ++k) s[k] = stops[k < n ? k : 0];
-  size_t i = 0;
-#ifdef __SSE2__
-  // Sixteen bytes at a time, compared with each stop byte at once.
-  __m128i v[K];
-  for (size_t k = 0; k < K; ++k) v[k] = _mm_set1_epi8(s[k]);
-  for (; i + 16 <= text.size(); i += 16) {
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(b, v[0]), _mm_cmpeq_epi8(b, v[1]));
-    for (size_t k = 2; k < K; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, v[k]));
-    if (int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
-  }
-#endif
-  for (; i < text.size(); ++i)
-    for (size_t k = 0; k < K; ++k)
-      if (text[i] == s[k]) return i;
-  return text.size();
+// The index of the first byte of `text` in `stops`, or its size.
+size_t first_of(const ByteSet& stops, std::string_view text) {
+  return size_t(stops.find(text.data(), text.data() + text.size()) - text.data());
+}
+
+// Moves past the buffered bytes up to the first of `stops`.
+void skip_text(ScanContext& ctx, const ByteSet& stops) {
+  std::string_view buffered = scan_buffered(ctx);
+  if (!buffered.empty()) scan_skip(ctx, first_of(stops, buffered));
 }
 
 }  // namespace
 
-size_t find_first_of3(std::string_view text, std::string_view stops) {
-  return find_first_of_bytes<3>(text, stops.data(), std::min<size_t>(stops.size(), 3));
+void skip_function_text(ScanContext& ctx) {
+  static const ByteSet kStops("/{}");
+  skip_text(ctx, kStops);
 }
 
-void skip_text(ScanContext& ctx, std::string_view stops) {
-  std::string_view buffered = scan_buffered(ctx);
-  if (!buffered.empty()) scan_skip(ctx, find_first_of3(buffered, stops));
+void skip_define_text(ScanContext& ctx) {
+  static const ByteSet kStops("\\/\n");
+  skip_text(ctx, kStops);
 }
 
 namespace {
@@ -60,10 +44,11 @@ namespace {
 // one), less the blanks that stand right before a newline, a "typedef" or
 // the end: a rule may begin at each of them.
 size_t plain_text_length(std::string_view text) {
+  static const ByteSet kStops("\n/{}t");
   constexpr std::string_view kKeyword = "typedef";
   size_t stop = 0;
   for (;; ++stop) {
-    stop += find_first_of_bytes<5>(text.substr(stop), "\n/{}t", 5);
+    stop += first_of(kStops, text.substr(stop));
     if (stop == text.size()) break;
     char c = text[stop];
     if (c == '/' || c == '{' || c == '}') return stop;
@@ -99,10 +84,10 @@ bool opens_nothing(std::string_view text, size_t at) {
 // its last blanks, but only with its newline: what the next line begins
 // with tells what it matches.
 size_t plain_line_end(std::string_view text, size_t at) {
-  static constexpr char kStops[] = {'\n', '/', '{', '}', 't', '\0'};
+  static const ByteSet kStops("\n/{}t\0");
   constexpr std::string_view kKeyword = "typedef";
   for (;; ++at) {
-    at += find_first_of_bytes<6>(text.substr(at), kStops, 6);
+    at += first_of(kStops, text.substr(at));
     if (at == text.size()) return kNone;
     char c = text[at];
     if (c == '\n') return at;
@@ -134,9 +119,9 @@ size_t define_name_start(std::string_view text, size_t at) {
 // no parameter list follows the name and the line holds no backslash,
 // comment opener or zero byte; else none.
 size_t define_line_end(std::string_view text, size_t name) {
-  static constexpr char kStops[] = {'\n', '/', '\\', '\0', '('};
+  static const ByteSet kStops("\n/\\\0(");
   for (size_t at = name + 1;; ++at) {
-    at += find_first_of_bytes<5>(text.substr(at), kStops, 5);
+    at += first_of(kStops, text.substr(at));
     if (at == text.size()) return kNone;
     char c = text[at];
     if (c == '\n') return at;

@@ -26,10 +26,12 @@ bool skip_comment_through(ScanContext& ctx, std::string_view bytes);
 /// after the comma. Returns how many "{" of the text are still open.
 int read_member_text(ScanContext& ctx, std::string* target, bool in_enum);
 
-/// Moves past the buffered bytes up to the first of `stops` (at most three
-/// bytes), without reading on: a run that no rule but the one that drops
-/// such bytes could begin inside, read without the rules.
-void skip_text(ScanContext& ctx, std::string_view stops);
+/// Move past the buffered bytes, without reading on, up to the first "/"
+/// or brace (in a function body) or the first backslash, "/" or newline
+/// (in a #define line): a run that no rule but the one that drops such
+/// bytes could begin inside, read without the rules.
+void skip_function_text(ScanContext& ctx);
+void skip_define_text(ScanContext& ctx);
 
 /// Moves past the buffered text between declarations that no rule but
 /// the ones that drop bytes could begin a match inside, without reading on:
@@ -52,10 +54,6 @@ size_t define_run_length(std::string_view text);
 /// newline that ended a #define line, when this file has put the tag
 /// "define" on the run's list already; without reading on.
 void skip_define_run(ScanContext& ctx);
-
-/// The index of the first byte of `text` that is one of `stops` (one to
-/// three bytes), or the size of `text`.
-size_t find_first_of3(std::string_view text, std::string_view stops);
 
 /// Appends the source bytes `bytes` to `target` less their zero bytes,
 /// which no text of a page may hold.

@@ -36,17 +36,25 @@ TEST(ByteSet, FindsTheFirstByteOfTheSet) {
 }
 
 // The byte sought at every place of texts of every length up to three
-// blocks, after filler of every other byte value.
+// blocks, after filler of every other byte value; in a set of three bytes
+// and in one of six with a zero byte, which are searched apart.
 TEST(ByteSet, FindsAtEveryPlaceAfterEveryOtherByte) {
-  const ByteSet set("{}\x80");
-  for (int filler = 0; filler < 256; ++filler) {
-    if (filler == '{' || filler == '}' || filler == 0x80) continue;
-    for (size_t size = 0; size <= 48; ++size) {
-      for (size_t at = 0; at <= size; ++at) {
-        std::string text(size, char(filler));
-        if (at < size) text[at] = at % 2 ? '}' : '\x80';
-        const char* got = set.find(text.data(), text.data() + size);
-        ASSERT_EQ(size_t(got - text.data()), at) << "filler " << filler << ", size " << size;
+  struct Case {
+    ByteSet set;
+    std::string bytes;
+  } cases[] = {{ByteSet("{}\x80"), std::string("{}\x80")},
+               {ByteSet("\n/{}t\0"), std::string("\n/{}t\0", 6)}};
+  for (const Case& c : cases) {
+    for (int filler = 0; filler < 256; ++filler) {
+      if (c.bytes.find(char(filler)) != std::string::npos) continue;
+      for (size_t size = 0; size <= 48; ++size) {
+        for (size_t at = 0; at <= size; ++at) {
+          std::string text(size, char(filler));
+          if (at < size) text[at] = c.bytes[at % c.bytes.size()];
+          const char* got = c.set.find(text.data(), text.data() + size);
+          ASSERT_EQ(size_t(got - text.data()), at)
+              << c.bytes.size() << " bytes, filler " << filler << ", size " << size;
+        }
       }
     }
   }
