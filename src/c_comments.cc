@@ -99,13 +99,10 @@ char* c_comments_comment_stop(char* p, char* end) {
 }
 
 namespace {
-
-// Whether the text holds an opener of a documentation comment anywhere:
-// "/**", "/*!", "///" or "//!". Most C files hold none, and this finds it
-// out at memchr's pace, far faster than the rules walk the text.
 const ByteSet kAfterSlash("*/");
+}  // namespace
 
-bool may_hold_doc_comment(std::string_view t) {
+bool holds_doc_opener(std::string_view t) {
   const char* p = t.data();
   const char* end = p + t.size();
   while (end - p >= 3) {
@@ -119,10 +116,12 @@ bool may_hold_doc_comment(std::string_view t) {
   return false;
 }
 
+namespace {
+
 // Whether the rules need to run over `t`: flex counts a buffer's size in an
 // int, and most texts hold no opener.
 bool worth_scanning(std::string_view t) {
-  return t.size() <= size_t(INT_MAX) - 2 && may_hold_doc_comment(t);
+  return t.size() <= size_t(INT_MAX) - 2 && holds_doc_opener(t);
 }
 
 }  // namespace

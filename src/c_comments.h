@@ -32,6 +32,11 @@ struct FoundComment {
   size_t begin = 0, end = 0;
 };
 
+/// Whether `text` holds an opener of a documentation comment anywhere:
+/// "/**", "/*!", "///" or "//!". Most C files hold none, and this finds it
+/// out far faster than find_doc_comments walks the text.
+bool holds_doc_opener(std::string_view text);
+
 /// The documentation comments of `file_text`, in order. "/**/", banners of
 /// stars ("/***..."), "////..." lines and comments left open at the end of
 /// the text are not documentation. Consecutive "///" (or "//!") lines, with

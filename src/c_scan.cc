@@ -2,7 +2,6 @@
 // first chosen form that claims it.
 #include "c_scan.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "c_comments.h"
 #include "c_form.h"
 #include "scan_read.h"
 
@@ -47,17 +47,6 @@ constexpr size_t kSkimBlock = size_t(256) << 10;
 void* c_create() { return new CScanState; }
 void c_destroy(void* state) { delete static_cast<CScanState*>(state); }
 
-// Whether `text` holds "/**", "/*!", "///" or "//!", with which every
-// documentation comment opens.
-bool holds_opener(std::string_view text) {
-  for (size_t at = text.find('/'); at != std::string_view::npos && at + 2 < text.size();
-       at = text.find('/', at + 1)) {
-    char second = text[at + 1], third = text[at + 2];
-    if ((second == '*' || second == '/') && (third == second || third == '!')) return true;
-  }
-  return false;
-}
-
 // Whether the file may hold a documentation comment: false only when its
 // bytes hold no opener (a carriage return dropped before a newline can't
 // make one). Reads from the start in blocks and keeps none; the file's
@@ -74,7 +63,7 @@ bool may_hold_doc_comment(int fd) {
     if (got == 0) return false;
     at += got;
     std::string_view seen(block.data(), kept + size_t(got));
-    if (holds_opener(seen)) return true;
+    if (holds_doc_opener(seen)) return true;
     // An opener may begin in the last two bytes and end in the next block.
     kept = std::min<size_t>(2, seen.size());
     std::memmove(block.data(), seen.data() + seen.size() - kept, kept);
@@ -83,8 +72,8 @@ bool may_hold_doc_comment(int fd) {
 
 // Reads all of the file into the kept room or a large one, CR LF read as LF,
 // and true; false for a large file that holds no documentation comment.
-// The file's size is asked only when the room is full: most files fit the
-// kept room.
+// The file's size, known from its opening, matters only when the room is
+// full: most files fit the kept room.
 bool read_whole(ScanContext& ctx, CScanState* s) {
   s->large.reset();
   char* buf = s->room.get();
@@ -97,12 +86,11 @@ bool read_whole(ScanContext& ctx, CScanState* s) {
       size_t need = 0;
       if (!sized) {
         sized = true;
-        struct stat st;
-        if (fstat(ctx.file.fd, &st) == 0 && st.st_size > 0) {
-          if (S_ISREG(st.st_mode) && size_t(st.st_size) >= kSkimFrom &&
-              !holds_opener({buf, n}) && !may_hold_doc_comment(ctx.file.fd))
+        if (const size_t file_size = ctx.file.size) {
+          if (file_size >= kSkimFrom && !holds_doc_opener({buf, n}) &&
+              !may_hold_doc_comment(ctx.file.fd))
             return false;
-          need = size_t(st.st_size) + kReadSlack + kTail;
+          need = file_size + kReadSlack + kTail;
         }
       }
       size_t want = std::max(size ? 2 * size : kFirstRoom, need);
