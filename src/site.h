@@ -24,8 +24,8 @@ struct SiteOptions {
 /// if in the order of the plan: with more than one job, pages are rendered
 /// and written side by side in `options.jobs` threads, while the calling
 /// thread announces them and puts them in place in plan order; with one,
-/// the calling thread does it all, a page at a time. It stops at the first page that fails,
-/// with every page before it in place and none after it. The theme's
-/// render must be safe to call from several threads at once.
+/// the calling thread does it all, a page at a time. It stops at the first
+/// page that fails, with every page before it in place and none after it.
+/// The theme's render must be safe to call from several threads at once.
 std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
                                    const SiteOptions& options);
