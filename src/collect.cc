@@ -55,11 +55,11 @@ void print_progress(const CollectOptions& options, const char* prefix, const std
   std::fputc('\n', options.progress);
 }
 
-// Files the record of the scanned file of `step` in the model, and reports
-// its warnings in their order.
+// Grafts `part`, made of the record of the scanned file of `step`, onto
+// the model, and reports the record's warnings in their order.
 void merge_record(const CollectOptions& options, RunModel* model, const WalkStep& step,
-                  const FileRecord& record) {
-  file_record(model, step.libname, step.modname, record);
+                  const FileRecord& record, FilePart* part) {
+  graft_part(model, step.libname, step.modname, part);
   if (!options.warnings) return;
   for (const ScanEvent& e : record)
     if (e.kind == ScanEvent::Kind::kWarning) options.warnings->source(e.warning);
@@ -133,6 +133,7 @@ class Pipeline : public WalkSink {
     size_t index;  // in the walk
     bool done = false;
     ScanResult result;
+    FilePart part;     // what the record adds to the model
     size_t bytes = 0;  // the record's, about
   };
 
@@ -178,7 +179,7 @@ class Pipeline : public WalkSink {
     size_t files = 0;
     for (WalkStep& step : batch_) {
       if (step.kind == WalkStep::Kind::kFile) ++files;
-      slots_.push_back({std::move(step), base_ + slots_.size(), false, {}});
+      slots_.push_back({std::move(step), base_ + slots_.size(), false, {}, {}});
     }
     queued_files_ += files;
     batch_.clear();
@@ -215,6 +216,7 @@ class Pipeline : public WalkSink {
   struct Scanned {
     Slot* slot;
     ScanResult result;
+    FilePart part;
     size_t bytes;
   };
 
@@ -222,6 +224,7 @@ class Pipeline : public WalkSink {
   void hand_in(std::vector<Scanned>* scanned) {
     for (Scanned& s : *scanned) {
       s.slot->result = std::move(s.result);
+      s.slot->part = std::move(s.part);
       s.slot->bytes = s.bytes;
       held_bytes_ += s.bytes;
       s.slot->done = true;
@@ -262,7 +265,11 @@ class Pipeline : public WalkSink {
           ScanResult result = scanner.scan(batch[i]->step.text);
           read += result.bytes_read;
           size_t bytes = record_bytes(result.record);
-          scanned.push_back({batch[i], std::move(result), bytes});
+          // The file's part of the model is made here, side by side, so
+          // that the merge only grafts it on.
+          FilePart part;
+          if (!result.failure) part = file_part(result.record);
+          scanned.push_back({batch[i], std::move(result), std::move(part), bytes});
         }
         lock.lock();
         hand_in(&scanned);
@@ -302,7 +309,7 @@ class Pipeline : public WalkSink {
         if (s.result.failure) {
           *failure = std::move(s.result.failure);
         } else {
-          merge_record(options_, model_, s.step, s.result.record);
+          merge_record(options_, model_, s.step, s.result.record, &s.part);
           s.result.record.clear();
         }
         break;
@@ -427,7 +434,8 @@ class InOrder : public WalkSink {
         failure_ = std::move(result.failure);
         return false;
       }
-      merge_record(options_, model_, step, result.record);
+      FilePart part = file_part(result.record);
+      merge_record(options_, model_, step, result.record, &part);
       return true;
     } catch (...) {
       thrown_ = std::current_exception();

@@ -28,6 +28,13 @@ DocNode* add_unnamed_child(DocNode* parent) {
   return child;
 }
 
+DocNode* adopt_child(DocNode* parent, std::unique_ptr<DocNode> child) {
+  DocNode* adopted = child.get();
+  parent->children.push_back(std::move(child));
+  children_by_name(parent).emplace(adopted->name, adopted);
+  return adopted;
+}
+
 bool has_named_children(const DocNode& node) {
   if (node.name.empty()) return false;
   for (const auto& child : node.children)

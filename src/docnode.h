@@ -32,5 +32,8 @@ struct DocNode {
 DocNode* find_or_add_child(DocNode* parent, std::string_view name);
 /// A new unnamed child of `parent`, added as its last child.
 DocNode* add_unnamed_child(DocNode* parent);
+/// Makes `child` the last child of `parent`, found by its name unless a
+/// child of that name is there already; the child, where it is now.
+DocNode* adopt_child(DocNode* parent, std::unique_ptr<DocNode> child);
 /// True when `node` is named and has at least one named child.
 bool has_named_children(const DocNode& node);

@@ -2,64 +2,50 @@
 // texts to the main, library and module pages.
 #include "model.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "vocabulary.h"
 
 namespace {
 
-// The nodes of the file's library and module, found when first needed, so
-// that a file that commits nothing adds no node.
-class FileTarget {
- public:
-  FileTarget(RunModel* model, std::string_view libname, std::string_view modname)
-      : model_(model), libname_(libname), modname_(modname) {}
-
-  DocNode* library() {
-    if (!library_) library_ = library_node(model_, libname_);
-    return library_;
-  }
-  DocNode* module() {
-    if (!module_) module_ = find_or_add_child(library(), modname_);
-    return module_;
-  }
-
- private:
-  RunModel* model_;
-  std::string_view libname_;
-  std::string_view modname_;
-  DocNode* library_ = nullptr;
-  DocNode* module_ = nullptr;
-};
-
-// Routes `entry` onto the main, library and module pages that its tags
-// name, in this order.
-void add_page_docs(RunModel* model, FileTarget* target, const TagList& tags,
-                   const std::shared_ptr<const DocEntry>& entry) {
-  if (tags.contains(kMainPageTag)) model->root.entries.push_back(entry);
-  if (tags.contains(kLibraryTag)) target->library()->entries.push_back(entry);
-  if (tags.contains(kModuleTag)) target->module()->entries.push_back(entry);
+bool has_tag(const std::vector<std::string>& tags, std::string_view tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-void file_entity(RunModel* model, FileTarget* target, const ScanEvent& e) {
-  DocNode* module = target->module();
+// Routes `entry`, whose tags (or its object's) are `tags`, onto the main,
+// library and module pages that they name, in this order.
+template <typename Tags>
+void add_page_docs(FilePart* part, const Tags& has, const std::shared_ptr<const DocEntry>& entry) {
+  if (has(kMainPageTag)) part->main_docs.push_back(entry);
+  if (has(kLibraryTag)) part->library_docs.push_back(entry);
+  if (has(kModuleTag)) part->module_docs.push_back(entry);
+}
+
+void file_entity(FilePart* part, const ScanEvent& e) {
   const DocEntry& entry = *e.entry;
-  DocNode* node =
-      entry.name.empty() ? add_unnamed_child(module) : find_or_add_child(module, entry.name);
+  DocNode* node = entry.name.empty() ? add_unnamed_child(&part->module)
+                                     : find_or_add_child(&part->module, entry.name);
   node->entries.push_back(e.entry);
-  TagList tags;
   for (const std::string& tag : entry.tags) {
     node->tags.add(tag);
-    model->all_tags.add(tag);
-    tags.add(tag);
+    part->tags.add(tag);
   }
-  add_page_docs(model, target, tags, e.entry);
+  add_page_docs(part, [&](std::string_view tag) { return has_tag(entry.tags, tag); }, e.entry);
 }
 
-void file_comment(RunModel* model, FileTarget* target, const ScanEvent& e) {
-  DocNode* node = add_unnamed_child(target->module());
+void file_comment(FilePart* part, const ScanEvent& e) {
+  DocNode* node = add_unnamed_child(&part->module);
   node->entries.push_back(e.entry);
   for (const std::string& tag : e.entry->tags) node->tags.add(tag);
-  for (const std::string& tag : e.entry->tags) model->all_tags.add(tag);
-  add_page_docs(model, target, node->tags, e.entry);
+  for (const std::string& tag : e.entry->tags) part->tags.add(tag);
+  add_page_docs(part, [&](std::string_view tag) { return node->tags.contains(tag); }, e.entry);
+}
+
+void append(std::vector<std::shared_ptr<const DocEntry>>* to,
+            std::vector<std::shared_ptr<const DocEntry>>* from) {
+  to->insert(to->end(), std::make_move_iterator(from->begin()), std::make_move_iterator(from->end()));
+  from->clear();
 }
 
 }  // namespace
@@ -72,22 +58,62 @@ DocNode* module_node(RunModel* model, std::string_view libname, std::string_view
   return find_or_add_child(library_node(model, libname), modname);
 }
 
-void file_record(RunModel* model, std::string_view libname, std::string_view modname,
-                 const FileRecord& record) {
-  FileTarget target(model, libname, modname);
+FilePart file_part(const FileRecord& record) {
+  FilePart part;
   for (const ScanEvent& e : record) {
     switch (e.kind) {
       case ScanEvent::Kind::kRunTag:
-        model->all_tags.add(e.tag);
+        part.tags.add(e.tag);
         break;
       case ScanEvent::Kind::kEntity:
-        file_entity(model, &target, e);
+        part.documents = true;
+        file_entity(&part, e);
         break;
       case ScanEvent::Kind::kComment:
-        file_comment(model, &target, e);
+        part.documents = true;
+        file_comment(&part, e);
         break;
       case ScanEvent::Kind::kWarning:
         break;
     }
   }
+  return part;
+}
+
+void graft_part(RunModel* model, std::string_view libname, std::string_view modname,
+                FilePart* part) {
+  for (const std::string& tag : part->tags.names()) model->all_tags.add(tag);
+  part->tags.clear();
+  if (!part->documents) return;
+  DocNode* library = library_node(model, libname);
+  DocNode* module = find_or_add_child(library, modname);
+  if (module->children.empty()) {
+    // The module's first file: its objects move over whole.
+    module->children = std::move(part->module.children);
+    module->by_name = std::move(part->module.by_name);
+  } else {
+    // An object that an earlier file of the module has gets this file's
+    // entries and tags after its own; a new one joins at the end.
+    for (std::unique_ptr<DocNode>& object : part->module.children) {
+      if (!object->name.empty())
+        if (auto found = module->by_name->find(object->name); found != module->by_name->end()) {
+          DocNode* earlier = found->second;
+          earlier->entries.insert(earlier->entries.end(), object->entries.begin(),
+                                  object->entries.end());
+          for (const std::string& tag : object->tags.names()) earlier->tags.add(tag);
+          continue;
+        }
+      adopt_child(module, std::move(object));
+    }
+  }
+  part->module = DocNode();
+  append(&model->root.entries, &part->main_docs);
+  append(&library->entries, &part->library_docs);
+  append(&module->entries, &part->module_docs);
+}
+
+void file_record(RunModel* model, std::string_view libname, std::string_view modname,
+                 const FileRecord& record) {
+  FilePart part = file_part(record);
+  graft_part(model, libname, modname, &part);
 }

@@ -222,6 +222,39 @@ TEST_F(Model, CommentsAreNewObjectsWithTheirTags) {
   EXPECT_EQ(texts(*module()), "");
 }
 
+TEST_F(Model, LaterFilesOfAModuleJoinItsObjects) {
+  // The first file of the module, then the second (as a module's header
+  // and its source): an object of both gets the second's entries and tags
+  // after its own, new and unnamed ones come after the first's, and a
+  // name still finds the first object of it.
+  commit("int x", "one", "global");
+  commit("", "first unnamed", "");
+  filed();
+  commit("int y", "two", "function");
+  commit("int x", "three", "b,global");
+  commit("", "second unnamed", "library");
+  filed();
+  commit("int z", "in another module", "z");
+  filed("lib", "other");
+  ASSERT_EQ(module()->children.size(), 4u);
+  const DocNode& x = *module()->children[0];
+  EXPECT_EQ(x.name, "int x");
+  EXPECT_EQ(texts(x), "one|three");
+  EXPECT_EQ(tag_text(x.tags), ",global,b,");
+  EXPECT_EQ(texts(*module()->children[1]), "first unnamed");
+  EXPECT_EQ(module()->children[2]->name, "int y");
+  EXPECT_EQ(texts(*module()->children[3]), "second unnamed");
+  DocNode* mod = const_cast<DocNode*>(module());
+  EXPECT_EQ(find_or_add_child(mod, "int x"), &x);
+  EXPECT_EQ(find_or_add_child(mod, "int y"), module()->children[2].get());
+  EXPECT_EQ(find_or_add_child(mod, ""), module()->children[1].get());
+  EXPECT_EQ(module()->children.size(), 4u);
+  EXPECT_EQ(texts(*library()), "second unnamed");
+  ASSERT_EQ(library()->children.size(), 2u);
+  EXPECT_EQ(texts(*module("lib", "other")->children.at(0)), "in another module");
+  EXPECT_EQ(tag_text(model_.all_tags), ",global,function,b,library,z,");
+}
+
 TEST_F(Model, RunTagsJoinTheListInRecordOrder) {
   // Category tags of entities that document nothing still name pages.
   ctx_.record.push_back({ScanEvent::Kind::kRunTag, "function", nullptr});
