@@ -42,9 +42,22 @@ struct ReadAhead::Node {
 
 ReadAhead::ReadAhead(const std::string& root, unsigned readers, bool every_file)
     : every_file_(every_file) {
+  // The walk reads the root itself, at once: it is the first listing it
+  // needs. Its first reader starts the others, so that the walk goes on
+  // meanwhile.
   root_ = std::make_shared<Node>(false, root, std::vector<uint32_t>{}, std::vector<DirId>{});
-  queue_.push_back({root_->key, root_});
-  for (unsigned i = 0; i < std::max(1u, readers); ++i) readers_.emplace_back([this] { work(); });
+  // Room for all of them: the first reader adds the others while the walk
+  // may already be ending and joining the first.
+  readers_.reserve(std::max(1u, readers));
+  readers_.emplace_back([this, more = std::max(1u, readers) - 1] {
+    std::vector<std::thread> others;
+    for (unsigned i = 0; i < more; ++i) others.emplace_back([this] { work(); });
+    {
+      std::lock_guard lock(mutex_);
+      for (std::thread& t : others) readers_.push_back(std::move(t));
+    }
+    work();
+  });
 }
 
 ReadAhead::~ReadAhead() {
@@ -53,7 +66,9 @@ ReadAhead::~ReadAhead() {
     stopping_ = true;
   }
   work_.notify_all();
-  for (std::thread& t : readers_) t.join();
+  // The first reader has started the others once it is done.
+  readers_.front().join();
+  for (size_t i = 1; i < readers_.size(); ++i) readers_[i].join();
 }
 
 std::shared_ptr<ReadAhead::Node> ReadAhead::root() { return std::move(root_); }
