@@ -47,7 +47,9 @@ ReadAhead::ReadAhead(const std::string& root, unsigned readers, bool every_file)
   // meanwhile.
   root_ = std::make_shared<Node>(false, root, std::vector<uint32_t>{}, std::vector<DirId>{});
   // Room for all of them: the first reader adds the others while the walk
-  // may already be ending and joining the first.
+  // may already be ending and joining the first; it adds them once this
+  // has let go of the lock.
+  std::lock_guard lock(mutex_);
   readers_.reserve(std::max(1u, readers));
   readers_.emplace_back([this, more = std::max(1u, readers) - 1] {
     std::vector<std::thread> others;
