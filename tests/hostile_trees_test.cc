@@ -329,34 +329,39 @@ TEST(HostileTrees, RunStoppedBySignalLeavesNoTemporaryFileAndNoPageCutShort) {
               {"1", SIGTERM, "function.htm"}, {"4", SIGINT, "function.htm"}};
   for (const Run& run : runs) {
     SCOPED_TRACE(std::to_string(run.sig) + " with -j " + run.jobs + " once " + run.shows + " shows");
-    fs::remove_all(out);
-    e2e::write_tree(dir.path(), {{"out/big.htm", "earlier page\n"}});
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int null_fd = open("/dev/null", O_RDWR);
-      dup2(null_fd, 0);
-      dup2(null_fd, 1);
-      dup2(null_fd, 2);
-      if (chdir((dir / "tree").c_str()) != 0) _exit(126);
-      execl(KIVRA_BIN, KIVRA_BIN, "-q", "-j", run.jobs, "-o", out.c_str(), ".", nullptr);
-      _exit(127);
-    }
+    // A run may end between two looks, on a busy machine: it is run
+    // again, a few times at most.
     bool caught = false;
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!caught && std::chrono::steady_clock::now() < give_up) {
-      for (const std::string& name : names_in(out)) {
-        if (name.starts_with(run.shows)) {
-          caught = true;
-          kill(pid, run.sig);
-          break;
-        }
-      }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-    }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(caught) << "the run ended before " << run.shows << " showed";
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      fs::remove_all(out);
+      e2e::write_tree(dir.path(), {{"out/big.htm", "earlier page\n"}});
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        dup2(null_fd, 2);
+        if (chdir((dir / "tree").c_str()) != 0) _exit(126);
+        execl(KIVRA_BIN, KIVRA_BIN, "-q", "-j", run.jobs, "-o", out.c_str(), ".", nullptr);
+        _exit(127);
+      }
+      auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool ended = false;
+      while (!caught && !ended && std::chrono::steady_clock::now() < give_up) {
+        for (const std::string& name : names_in(out)) {
+          if (name.starts_with(run.shows)) {
+            caught = true;
+            kill(pid, run.sig);
+            break;
+          }
+        }
+        ended = !caught && waitpid(pid, &wstatus, WNOHANG) == pid;
+      }
+      if (!ended) waitpid(pid, &wstatus, 0);
+    }
+    ASSERT_TRUE(caught) << "every run ended before " << run.shows << " showed";
     EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == run.sig);
     for (const std::string& name : names_in(out)) EXPECT_FALSE(name.starts_with(".kivra-")) << name;
     const std::string big = e2e::read_file(dir / "out/big.htm");
