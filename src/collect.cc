@@ -73,7 +73,8 @@ class Pipeline : public WalkSink {
         window_(kWindowFiles + kWindowFilesPerWorker * options.jobs) {}
 
   std::optional<RunError> run(const std::string& root) {
-    std::thread walker([this, &root] {
+    PoolUse pool(options_.pool);
+    pool->start([this, &root] {
       try {
         walk_tree(root, *this, options_.readers, options_.every_file);
       } catch (const std::bad_alloc&) {
@@ -85,10 +86,9 @@ class Pipeline : public WalkSink {
       work_.notify_all();
       merge_.notify_one();
     });
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < options_.jobs; ++i) workers.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < options_.jobs; ++i) pool->start([this] { work(); });
     // Whatever ends the merge, out of memory included, the threads stop
-    // and are joined first.
+    // and their tasks end first.
     std::optional<RunError> failure;
     std::exception_ptr thrown;
     try {
@@ -102,8 +102,7 @@ class Pipeline : public WalkSink {
       work_.notify_all();
       room_.notify_all();
     }
-    for (std::thread& t : workers) t.join();
-    walker.join();
+    pool->wait();
     if (thrown) std::rethrow_exception(thrown);
     return failure;
   }

@@ -10,6 +10,7 @@
 #include "model.h"
 #include "run_error.h"
 #include "scanner.h"
+#include "thread_pool.h"
 #include "warnings.h"
 
 struct CollectOptions {
@@ -29,6 +30,9 @@ struct CollectOptions {
   /// What takes the warnings about the sources, as the merge takes them;
   /// none when null.
   WarningReport* warnings = nullptr;
+  /// The threads of the walk and the workers; where null, threads of the
+  /// collect's own, which end with it.
+  ThreadPool* pool = nullptr;
 };
 
 /// Walks the tree from `root`, scans its module files and files what they

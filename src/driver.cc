@@ -219,6 +219,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   WarningReport report(std::move(warning_settings), stderr);
   collecting.warnings = &report;
 
+  // The threads of the walk and the scan write the pages after it.
+  ThreadPool pool;
+  collecting.pool = &pool;
   auto owned_model = std::make_unique<RunModel>();
   RunModel& model = *owned_model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);
@@ -229,6 +232,7 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.store.mode = new_file_mode();
   site.store.report = &report;
   site.jobs = collecting.jobs;
+  site.pool = &pool;
   // Where every file counts, no page replaces another.
   site.plan.unique_pages = collecting.every_file;
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
@@ -248,6 +252,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     PendingPageCleanup cleanup;
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
+  // The threads end beside the rest of the run, where joining them took a
+  // part of a small one.
+  pool.let_go();
   if (options.json) {
     if (json_maker.joinable()) json_maker.join();
     // The plain layout's model keeps the shape it always had.

@@ -53,8 +53,9 @@ struct Drafted {
 class PageWriters {
  public:
   PageWriters(const SitePlan& plan, const Theme& theme, const SiteInfo& info, PageStore* store,
-              unsigned jobs)
-      : plan_(plan),
+              unsigned jobs, ThreadPool* pool)
+      : pool_(pool),
+        plan_(plan),
         theme_(theme),
         info_(info),
         store_(store),
@@ -72,13 +73,13 @@ class PageWriters {
     // files until it is in place.
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
-    // The workers never take the stop signals: the handler runs on this
-    // thread, and waits for a file that a worker is creating.
-    StopSignalsBlocked blocked;
+    // The workers never take the stop signals (no thread of a pool does):
+    // the handler runs on this thread, and waits for a file that a worker
+    // is creating.
     workspaces_.resize(threads);
     for (size_t i = 0; i < threads; ++i) {
       workspaces_[i].index = i;
-      workers_.emplace_back([this, i] { work(&workspaces_[i]); });
+      pool_->start([this, i] { work(&workspaces_[i]); });
     }
   }
 
@@ -193,8 +194,7 @@ class PageWriters {
     // Every waiting worker gets past its wait and sees the stop.
     placed_.store(size_t(-1) / 2);
     placed_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    workers_.clear();
+    pool_->wait();
   }
 
   // Stops the workers and removes their directories, empty by then.
@@ -212,6 +212,7 @@ class PageWriters {
     }
   }
 
+  PoolUse pool_;
   const SitePlan& plan_;
   const Theme& theme_;
   const SiteInfo& info_;
@@ -233,7 +234,6 @@ class PageWriters {
   // The directory of each worker's temporary files, which the worker makes
   // and the caller removes once the workers are gone.
   std::vector<Workspace> workspaces_;
-  std::vector<std::thread> workers_;
 };
 
 }  // namespace
@@ -249,7 +249,7 @@ std::optional<RunError> write_site(const RunModel& model, const Theme& theme,
   if (options.jobs <= 1) {
     // One thread: no worker, no workspace.
     if (auto failure = write_in_order(plan, theme, info, &store, 0, false)) return failure;
-  } else if (auto failure = PageWriters(plan, theme, info, &store, options.jobs).run()) {
+  } else if (auto failure = PageWriters(plan, theme, info, &store, options.jobs, options.pool).run()) {
     return failure;
   }
   for (const ThemeFile& file : theme.files(info))

@@ -10,6 +10,7 @@
 #include "run_error.h"
 #include "site_plan.h"
 #include "theme.h"
+#include "thread_pool.h"
 
 struct SiteOptions {
   StoreSettings store;
@@ -18,6 +19,9 @@ struct SiteOptions {
   SiteInfo info;
   /// The threads that render and write pages side by side.
   unsigned jobs = 1;
+  /// Where those threads come from; where null, threads of the site's
+  /// own, which end with it.
+  ThreadPool* pool = nullptr;
 };
 
 /// Plans the pages of `model`, renders each with `theme` and stores it, as

@@ -1,0 +1,81 @@
+// thread_pool: a queue of tasks under one lock; a task that finds a
+// thread idle wakes it, any other makes a thread.
+#include "thread_pool.h"
+
+#include <pthread.h>
+
+#include <csignal>
+
+ThreadPool::~ThreadPool() {
+  let_go();
+  // No thread is made any more: the list stays as it is.
+  for (std::thread& t : threads_) t.join();
+}
+
+void ThreadPool::start(std::function<void()> task) {
+  std::unique_lock lock(mutex_);
+  queue_.push_back(std::move(task));
+  ++running_;
+  // Each idle thread takes one queued task; a task beyond them gets a
+  // thread of its own.
+  if (idle_ >= queue_.size()) {
+    lock.unlock();
+    work_.notify_one();
+    return;
+  }
+  // The new thread never takes the stop signals, whatever the mask of the
+  // thread that starts it.
+  sigset_t stop, before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, &before);
+  try {
+    threads_.emplace_back([this] { serve(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    queue_.pop_back();
+    --running_;
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void ThreadPool::wait() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return running_ == 0; });
+}
+
+size_t ThreadPool::threads() const {
+  std::lock_guard lock(mutex_);
+  return threads_.size();
+}
+
+void ThreadPool::let_go() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return running_ == 0; });
+  stopping_ = true;
+  lock.unlock();
+  work_.notify_all();
+}
+
+void ThreadPool::serve() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (queue_.empty()) {
+      if (stopping_) return;
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+      continue;
+    }
+    std::function<void()> task = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    task();
+    // What the task holds goes before the pool hears that it is done.
+    task = nullptr;
+    lock.lock();
+    if (--running_ == 0) done_.notify_all();
+  }
+}
