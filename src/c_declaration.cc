@@ -763,10 +763,67 @@ CDecl read_define(std::string_view t, size_t hash, unsigned line) {
   return d;
 }
 
+// The rooms a reading fills and drops again: the tokens, their brackets'
+// partners and the comments seen. Kept per thread from one declaration to
+// the next, so that a reading costs no allocation for them once they have
+// grown to the size of most declarations.
+struct Rooms {
+  std::vector<Tok> toks;
+  std::vector<size_t> partner;
+  std::vector<size_t> open_brackets;
+  std::vector<std::pair<size_t, size_t>> comment_ranges;
+};
+
+// Lends a thread's rooms to a parser and its lexer for one reading, empty,
+// and takes them back when it ends; a reading inside another (none today)
+// would get rooms of its own.
+class LentRooms {
+ public:
+  LentRooms(Parser* ps, Lexer* lx) : ps_(ps), lx_(lx) {
+    if (lent_) return;
+    lent_ = true;
+    mine_ = true;
+    swap_all();
+    ps_->toks.clear();
+    ps_->partner.clear();
+    ps_->open_brackets.clear();
+    lx_->comment_ranges.clear();
+  }
+  ~LentRooms() {
+    if (!mine_) return;
+    swap_all();
+    lent_ = false;
+    // A declaration of very many tokens leaves no room of its size behind.
+    if (rooms_.toks.capacity() > kKeptTokens) rooms_ = Rooms();
+  }
+  LentRooms(const LentRooms&) = delete;
+  LentRooms& operator=(const LentRooms&) = delete;
+
+ private:
+  void swap_all() {
+    ps_->toks.swap(rooms_.toks);
+    ps_->partner.swap(rooms_.partner);
+    ps_->open_brackets.swap(rooms_.open_brackets);
+    lx_->comment_ranges.swap(rooms_.comment_ranges);
+  }
+
+  static constexpr size_t kKeptTokens = 1 << 14;
+  static thread_local Rooms rooms_;
+  static thread_local bool lent_;
+  Parser* ps_;
+  Lexer* lx_;
+  bool mine_ = false;
+};
+
+thread_local Rooms LentRooms::rooms_;
+thread_local bool LentRooms::lent_ = false;
+
 }  // namespace
 
 CDecl read_declaration(std::string_view file_text, size_t from, const std::vector<FoundComment>& comments) {
   Lexer lx(file_text, from, comments);
+  Parser ps;
+  LentRooms rooms(&ps, &lx);
   Tok tok;
   for (;;) {
     tok = lx.next();
@@ -782,12 +839,10 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   if (tok.kind == Tok::kDoc || tok.kind == Tok::kEnd) return {};
   if (tok.kind == Tok::kPunct && std::strchr("}),;]=", file_text[tok.b])) return {};
 
-  Parser ps;
   ps.t = file_text;
   ps.comments = &comments;
-  // Room for the tokens of most declarations at once.
-  ps.toks.reserve(64);
   lx.directives = false;
+  // Comments seen before the declaration's first token are not its own.
   lx.comment_ranges.clear();
 
   // Collect the tokens up to the ";" that ends the declaration, or up to a
