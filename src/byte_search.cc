@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
@@ -36,10 +36,38 @@ const char* find_rows(const unsigned char (*splat)[16], const char* p, const cha
   return p;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVRA_BYTES_AVX2 1
+// The same, thirty-two bytes at a time, where the machine has AVX2; where
+// fewer than thirty-two are left, that point.
+template <size_t N>
+__attribute__((target("avx2"))) const char* find_rows_avx2(const unsigned char (*splat)[16], const char* p,
+                                                           const char* end) {
+  __m256i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm256_set1_epi8(static_cast<char>(splat[k][0]));
+  for (; end - p >= 32; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i hit = _mm256_cmpeq_epi8(v, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, rows[k]));
+    if (unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+  }
+  return p;
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 }  // namespace
 #endif
 
 const char* ByteSet::find(const char* p, const char* end) const {
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 32)
+    p = count_ <= 4 ? find_rows_avx2<4>(splat_, p, end) : find_rows_avx2<8>(splat_, p, end);
+#endif
 #ifdef __SSE2__
   // A byte found is in the set, so the loop below stops at it at once.
   p = count_ <= 4 ? find_rows<4>(splat_, p, end) : find_rows<8>(splat_, p, end);

@@ -36,8 +36,9 @@ TEST(ByteSet, FindsTheFirstByteOfTheSet) {
 }
 
 // The byte sought at every place of texts of every length up to three
-// blocks, after filler of every other byte value; in a set of three bytes
-// and in one of six with a zero byte, which are searched apart.
+// blocks of the widest search (thirty-two bytes with AVX2), after filler of
+// every other byte value; in a set of three bytes and in one of six with a
+// zero byte, which are searched apart.
 TEST(ByteSet, FindsAtEveryPlaceAfterEveryOtherByte) {
   struct Case {
     ByteSet set;
@@ -47,7 +48,7 @@ TEST(ByteSet, FindsAtEveryPlaceAfterEveryOtherByte) {
   for (const Case& c : cases) {
     for (int filler = 0; filler < 256; ++filler) {
       if (c.bytes.find(char(filler)) != std::string::npos) continue;
-      for (size_t size = 0; size <= 48; ++size) {
+      for (size_t size = 0; size <= 96; ++size) {
         for (size_t at = 0; at <= size; ++at) {
           std::string text(size, char(filler));
           if (at < size) text[at] = c.bytes[at % c.bytes.size()];
