@@ -100,10 +100,36 @@ const char* find_rows_before(char first, const unsigned char (*splat)[16], const
   return p;
 }
 
+#ifdef KIVRA_BYTES_AVX2
+// The same, thirty-two at a time, where the machine has AVX2; where fewer
+// than thirty-three bytes are left, that point.
+template <size_t N>
+__attribute__((target("avx2"))) const char* find_rows_before_avx2(char first, const unsigned char (*splat)[16],
+                                                                  const char* p, const char* end) {
+  const __m256i lead = _mm256_set1_epi8(first);
+  __m256i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm256_set1_epi8(static_cast<char>(splat[k][0]));
+  for (; end - p >= 33; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    __m256i hit = _mm256_cmpeq_epi8(next, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(next, rows[k]));
+    hit = _mm256_and_si256(hit, _mm256_cmpeq_epi8(v, lead));
+    if (unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+  }
+  return p;
+}
+#endif
+
 }  // namespace
 #endif
 
 const char* ByteSet::find_before(char first, const char* p, const char* end) const {
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 33)
+    p = count_ <= 4 ? find_rows_before_avx2<4>(first, splat_, p, end)
+                    : find_rows_before_avx2<8>(first, splat_, p, end);
+#endif
 #ifdef __SSE2__
   p = count_ <= 4 ? find_rows_before<4>(first, splat_, p, end)
                   : find_rows_before<8>(first, splat_, p, end);

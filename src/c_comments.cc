@@ -92,13 +92,15 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
 
 namespace {
 const ByteSet kCodeStops("/\"'");
+const ByteSet kSlash("/");
 }  // namespace
 
 char* c_comments_code_stop(char* p, char* end) { return kCodeStops.find(p, end); }
 
 char* c_comments_comment_stop(char* p, char* end) {
-  void* star = std::memchr(p, '*', size_t(end - p));
-  return star ? static_cast<char*>(star) : end;
+  // Stars that no "/" follows, as at the head of each line of a block
+  // comment, would only stop the skip to be matched and dropped.
+  return const_cast<char*>(kSlash.find_before('*', p, end));
 }
 
 namespace {

@@ -71,10 +71,11 @@ TEST(ByteSet, SearchesOnlyTheRangeGiven) {
 }
 
 // A byte before a byte of the set: the pair at every place of texts of
-// every length up to three blocks, and lone halves that are no pair.
+// every length up to three blocks of the widest search, and lone halves
+// that are no pair.
 TEST(ByteSet, FindsAByteBeforeOne) {
   const ByteSet set("*/");
-  for (size_t size = 0; size <= 48; ++size) {
+  for (size_t size = 0; size <= 96; ++size) {
     for (size_t at = 0; at <= size; ++at) {
       std::string text(size, 'x');
       // Halves alone around the place: "/" before "x", "*" after "x".
@@ -94,8 +95,10 @@ TEST(ByteSet, FindsAByteBeforeOne) {
     }
   }
   // The byte after the pair's first lies inside the range.
-  const std::string text = std::string(20, 'x') + "/*";
-  EXPECT_EQ(set.find_before('/', text.data(), text.data() + 21), text.data() + 21);
+  for (size_t before : {20, 40}) {
+    const std::string text = std::string(before, 'x') + "/*";
+    EXPECT_EQ(set.find_before('/', text.data(), text.data() + before + 1), text.data() + before + 1);
+  }
 }
 
 TEST(CountByte, CountsWhatStdCountCounts) {
