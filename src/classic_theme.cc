@@ -285,7 +285,10 @@ class Renderer {
           }
           const PlacedObject& p = found->second;
           *out += "<a href=\""sv;
-          emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
+          if (const std::string* file = site_.plan->planned_file(*p.module))
+            emit_escaped(out, *file);
+          else
+            emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
           *out += '#';
           emit_escaped(out, anchor_name(*p.object));
           *out += "\"><code>"sv;
@@ -436,11 +439,17 @@ class Renderer {
   }
 
   void emit_module_file(std::string* out, const DocNode& library, const DocNode& module) {
-    emit_string(out, site_.plan->module_file(library, module));
+    if (const std::string* file = site_.plan->planned_file(module))
+      emit_string(out, *file);
+    else
+      emit_string(out, site_.plan->module_file(library, module));
   }
 
   void emit_library_file(std::string* out, const DocNode& library) {
-    emit_string(out, site_.plan->library_file(library));
+    if (const std::string* file = site_.plan->planned_file(library))
+      emit_string(out, *file);
+    else
+      emit_string(out, site_.plan->library_file(library));
   }
 
   // The line that links to the library and module pages.
@@ -457,9 +466,9 @@ class Renderer {
         out->append("</a> : "sv);
       }
       out->append("module "sv);
-      if (site_.plan->node_files.count(&module)) {
+      if (const std::string* file = site_.plan->planned_file(module)) {
         out->append("<a href=\""sv);
-        emit_module_file(out, library, module);
+        emit_string(out, *file);
         out->append("\">"sv);
         emit_escaped(out, module.name);
         out->append("</a>"sv);

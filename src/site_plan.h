@@ -63,6 +63,12 @@ struct SitePlan {
   /// The page file of `module` of `library`: the planned one, or for a
   /// module without a page the name it would have.
   std::string module_file(const DocNode& library, const DocNode& module) const;
+  /// The planned page file of a library or module, where the plan names
+  /// one: no copy, for the links that a theme writes for every object.
+  const std::string* planned_file(const DocNode& node) const {
+    auto found = node_files.find(&node);
+    return found == node_files.end() ? nullptr : &found->second;
+  }
   /// The page file of the named library `library`.
   std::string library_file(const DocNode& library) const;
   /// The page file of `tag`.
