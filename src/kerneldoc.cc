@@ -947,10 +947,10 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   return out;
 }
 
-DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos) {
+DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, SourcePos pos) {
   DocEntry e;
   e.form = "kernel-doc";
-  e.pos = pos;
+  e.pos = std::move(pos);
   e.summary = std::move(doc.summary);
   e.description = std::move(doc.description);
   e.sections = std::move(doc.sections);
