@@ -2,6 +2,8 @@
 // texts to the main, library and module pages.
 #include "model.h"
 
+#include <algorithm>
+
 #include "vocabulary.h"
 
 namespace {
@@ -30,13 +32,14 @@ class FileTarget {
   DocNode* module_ = nullptr;
 };
 
-// Routes `entry` onto the main, library and module pages that its tags
-// name, in this order.
-void add_page_docs(RunModel* model, FileTarget* target, const TagList& tags,
+// Routes `entry` onto the main, library and module pages that `has_tag`
+// finds among its tags, in this order.
+template <typename HasTag>
+void add_page_docs(RunModel* model, FileTarget* target, HasTag&& has_tag,
                    const std::shared_ptr<const DocEntry>& entry) {
-  if (tags.contains(kMainPageTag)) model->root.entries.push_back(entry);
-  if (tags.contains(kLibraryTag)) target->library()->entries.push_back(entry);
-  if (tags.contains(kModuleTag)) target->module()->entries.push_back(entry);
+  if (has_tag(kMainPageTag)) model->root.entries.push_back(entry);
+  if (has_tag(kLibraryTag)) target->library()->entries.push_back(entry);
+  if (has_tag(kModuleTag)) target->module()->entries.push_back(entry);
 }
 
 void file_entity(RunModel* model, FileTarget* target, const ScanEvent& e) {
@@ -45,13 +48,15 @@ void file_entity(RunModel* model, FileTarget* target, const ScanEvent& e) {
   DocNode* node =
       entry.name.empty() ? add_unnamed_child(module) : find_or_add_child(module, entry.name);
   node->entries.push_back(e.entry);
-  TagList tags;
   for (const std::string& tag : entry.tags) {
     node->tags.add(tag);
     model->all_tags.add(tag);
-    tags.add(tag);
   }
-  add_page_docs(model, target, tags, e.entry);
+  // The entry's own tags route it, not those its node has from others.
+  auto own_tag = [&entry](std::string_view name) {
+    return std::find(entry.tags.begin(), entry.tags.end(), name) != entry.tags.end();
+  };
+  add_page_docs(model, target, own_tag, e.entry);
 }
 
 void file_comment(RunModel* model, FileTarget* target, const ScanEvent& e) {
@@ -59,7 +64,7 @@ void file_comment(RunModel* model, FileTarget* target, const ScanEvent& e) {
   node->entries.push_back(e.entry);
   for (const std::string& tag : e.entry->tags) node->tags.add(tag);
   for (const std::string& tag : e.entry->tags) model->all_tags.add(tag);
-  add_page_docs(model, target, node->tags, e.entry);
+  add_page_docs(model, target, [node](std::string_view name) { return node->tags.contains(name); }, e.entry);
 }
 
 }  // namespace
