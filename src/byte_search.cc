@@ -148,11 +148,43 @@ size_t byte_sum(__m128i v) {
   return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
 }
 
+#ifdef KIVRA_BYTES_AVX2
+// The same count over thirty-two bytes at a time, where the machine has
+// AVX2; the bytes left when fewer are, at *rest.
+__attribute__((target("avx2"))) size_t byte_sum_avx2(__m256i v) {
+  __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
+  return size_t(_mm256_extract_epi64(s, 0)) + size_t(_mm256_extract_epi64(s, 1)) +
+         size_t(_mm256_extract_epi64(s, 2)) + size_t(_mm256_extract_epi64(s, 3));
+}
+
+__attribute__((target("avx2"))) size_t count_byte_avx2(const char* p, const char* end, char c,
+                                                       const char** rest) {
+  size_t n = 0;
+  const __m256i splat = _mm256_set1_epi8(c);
+  __m256i counts = _mm256_setzero_si256();
+  int blocks = 0;
+  for (; end - p >= 32; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v, splat));
+    if (++blocks == 255) {
+      n += byte_sum_avx2(counts);
+      counts = _mm256_setzero_si256();
+      blocks = 0;
+    }
+  }
+  *rest = p;
+  return n + byte_sum_avx2(counts);
+}
+#endif
+
 }  // namespace
 #endif
 
 size_t count_byte(const char* p, const char* end, char c) {
   size_t n = 0;
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 32) n = count_byte_avx2(p, end, c, &p);
+#endif
 #ifdef __SSE2__
   // Each lane counts its matches up to 255, then the lanes are summed.
   const __m128i splat = _mm_set1_epi8(c);

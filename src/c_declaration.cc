@@ -63,7 +63,7 @@ class Lexer {
     }
     from = std::min(from, text.size());
     base = std::min(base, from);
-    line_ += unsigned(std::count(t_.begin() + base, t_.begin() + from, '\n'));
+    line_ += unsigned(count_byte(t_.data() + base, t_.data() + from, '\n'));
     p_ = from;
     next_doc_ = size_t(it - comments.begin());
   }

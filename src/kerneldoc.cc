@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "byte_search.h"
 #include "declaration.h"
 
 namespace {
@@ -110,7 +111,7 @@ struct CommentLines {
 CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
   CommentLines out;
   size_t count = most;
-  if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
+  if (count == size_t(-1)) count = count_byte(comment.data(), comment.data() + comment.size(), '\n') + 1;
   out.lines.reserve(count);
   for (size_t at = 0; at != std::string_view::npos && out.lines.size() < count;) {
     size_t nl = comment.find('\n', at);
@@ -609,8 +610,8 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   if (lines.size() < 2) return doc;
   NameLine head = read_name_line(lines[1]);
   if (!head.ok) return doc;
-  doc.kind = head.kind;
-  doc.name = head.name;
+  doc.kind = std::move(head.kind);
+  doc.name = std::move(head.name);
 
   // The body lines past the name line, the closer cut off: lines[2..body_end),
   // taken in place.
@@ -639,7 +640,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     return doc;
   }
 
-  std::string purpose = head.purpose;
+  std::string purpose = std::move(head.purpose);
   std::vector<std::string_view> description;
   RawPart part;
   part.line = first_line + 2;

@@ -104,8 +104,9 @@ TEST(ByteSet, FindsAByteBeforeOne) {
 TEST(CountByte, CountsWhatStdCountCounts) {
   std::mt19937_64 random(7);
   for (int t = 0; t < 500; ++t) {
-    // Some texts of more than 255 blocks of newlines alone.
-    std::string text(t % 50 == 0 ? 5000 : random() % 100, ' ');
+    // Some texts of more than 255 blocks (of thirty-two bytes, with AVX2)
+    // of newlines alone.
+    std::string text(t % 50 == 0 ? 20000 : random() % 100, ' ');
     for (char& c : text) c = t % 100 == 0 ? '\n' : "\n\nab\r\x80"[random() % 6];
     for (size_t from : {size_t(0), text.size() / 3}) {
       SCOPED_TRACE(text);
