@@ -52,6 +52,10 @@ std::string_view anchor_name(const DocNode& node) {
   return name;
 }
 
+// A page's text between two spills: a buffer's worth (PageOut) and an
+// entry or two past it.
+constexpr size_t kPageRoom = size_t(80) << 10;
+
 // Renders the pages of one run: the texts of the kivra form come from the
 // site's source links.
 class Renderer {
@@ -667,6 +671,9 @@ class Renderer {
 
 void ClassicTheme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const {
   PageOut out(sink);
+  // Room for what a page holds between two spills, at once: the text
+  // grows to that size on most pages, and would be copied at each doubling.
+  out.text()->reserve(kPageRoom);
   Renderer(site, &out).page(page);
 }
 
