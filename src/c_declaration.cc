@@ -76,56 +76,76 @@ class Lexer {
   std::string_view text() const { return t_; }
 
   Tok next() {
+    Tok tok;
+    next(&tok);
+    return tok;
+  }
+
+  // The next token, written into `*out` where it is kept: a token made
+  // aside and copied there costs a stall for each, as the copy reads in
+  // wide pieces what was just written in narrow ones.
+  void next(Tok* out) {
     bool space = false;
     for (;;) {
       skip_white(&space);
-      if (p_ >= t_.size()) return Tok{Tok::kEnd, space, 0, p_, p_, line_, 0};
+      if (p_ >= t_.size()) {
+        *out = Tok{Tok::kEnd, space, 0, p_, p_, line_, 0};
+        return;
+      }
       char c = t_[p_];
       if (c == '/' && p_ + 1 < t_.size() && (t_[p_ + 1] == '*' || t_[p_ + 1] == '/')) {
         size_t doc = doc_at(p_);
         size_t b = p_;
         if (doc != kNpos) {
-          Tok tok{Tok::kDoc, space, 0, b, cs_[doc].end, line_, doc};
+          *out = Tok{Tok::kDoc, space, 0, b, cs_[doc].end, line_, doc};
           advance(cs_[doc].end);
           comment_ranges.emplace_back(b, p_);
-          return tok;
+          return;
         }
         Tok::Kind marker = skip_plain_comment();
         comment_ranges.emplace_back(b, p_);
         space = true;
-        if (marker != Tok::kEnd) return Tok{marker, true, 0, b, p_, line_, 0};
+        if (marker != Tok::kEnd) {
+          *out = Tok{marker, true, 0, b, p_, line_, 0};
+          return;
+        }
         continue;
       }
       if (c == '#') {
         size_t b = p_;
         unsigned line = line_;
-        if (directives) return Tok{Tok::kDirective, space, 0, b, b + 1, line, 0};
+        if (directives) {
+          *out = Tok{Tok::kDirective, space, 0, b, b + 1, line, 0};
+          return;
+        }
         skip_directive();
         space = true;
         continue;
       }
-      Tok tok{Tok::kPunct, space, 0, p_, p_ + 1, line_, 0};
+      Tok::Kind kind = Tok::kPunct;
+      const size_t b = p_;
+      size_t e = p_ + 1;
       unsigned char u = static_cast<unsigned char>(c);
       if (c >= '0' && c <= '9') {
-        tok.kind = Tok::kNumber;
-        while (tok.e < t_.size() && (ident_byte(static_cast<unsigned char>(t_[tok.e])) || t_[tok.e] == '.'))
-          ++tok.e;
+        kind = Tok::kNumber;
+        while (e < t_.size() && (ident_byte(static_cast<unsigned char>(t_[e])) || t_[e] == '.')) ++e;
       } else if (ident_byte(u)) {
-        tok.kind = Tok::kIdent;
-        while (tok.e < t_.size() && ident_byte(static_cast<unsigned char>(t_[tok.e]))) ++tok.e;
+        kind = Tok::kIdent;
+        while (e < t_.size() && ident_byte(static_cast<unsigned char>(t_[e]))) ++e;
       } else if (c == '"' || c == '\'') {
-        tok.kind = Tok::kString;
-        while (tok.e < t_.size() && t_[tok.e] != c && t_[tok.e] != '\n') {
-          if (t_[tok.e] == '\\' && tok.e + 1 < t_.size()) ++tok.e;
-          ++tok.e;
+        kind = Tok::kString;
+        while (e < t_.size() && t_[e] != c && t_[e] != '\n') {
+          if (t_[e] == '\\' && e + 1 < t_.size()) ++e;
+          ++e;
         }
-        if (tok.e < t_.size() && t_[tok.e] == c) ++tok.e;
+        if (e < t_.size() && t_[e] == c) ++e;
       } else if (c == '.' && t_.substr(p_, 3) == "...") {
-        tok.e = p_ + 3;
+        e = p_ + 3;
       }
-      if (tok.kind == Tok::kPunct && tok.e == tok.b + 1) tok.punct = c;
-      advance(tok.e);
-      return tok;
+      const char punct = kind == Tok::kPunct && e == b + 1 ? c : 0;
+      *out = Tok{kind, space, punct, b, e, line_, 0};
+      advance(e);
+      return;
     }
   }
 
@@ -851,12 +871,18 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   size_t head_end = kNpos;  // index of the closing ";" or the body's "{"
   size_t end = kNpos;
   unsigned open_line = 0;
-  for (; tok.kind != Tok::kEnd; tok = lx.next()) {
-    if (ps.toks.size() >= kMaxTokens) return {};
-    ps.toks.push_back(tok);
-    if (tok.kind != Tok::kPunct) continue;
-    char c = file_text[tok.b];
-    if (open_line == 0 && depth == 0 && (c == '{' || c == ';')) open_line = tok.line;
+  // Each token after the first is read where it is kept; kEnd is not kept.
+  ps.toks.push_back(tok);
+  for (;; lx.next(&ps.toks.emplace_back())) {
+    const Tok& cur = ps.toks.back();
+    if (cur.kind == Tok::kEnd) {
+      ps.toks.pop_back();
+      break;
+    }
+    if (ps.toks.size() > kMaxTokens) return {};
+    if (cur.kind != Tok::kPunct) continue;
+    char c = file_text[cur.b];
+    if (open_line == 0 && depth == 0 && (c == '{' || c == ';')) open_line = cur.line;
     if (c == '(' || c == '[') {
       ++depth;
     } else if (c == ')' || c == ']') {
@@ -879,7 +905,7 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
       if (--depth < 0) return {};
     } else if (c == ';' && depth == 0) {
       head_end = ps.toks.size() - 1;
-      end = tok.e;
+      end = cur.e;
       break;
     }
   }
