@@ -551,7 +551,11 @@ class Renderer {
     *out += "<h1>"sv;
     emit_string(out, page.name);
     *out += "</h1>"sv;
+    // The plan tells whether any object here carries "_top_": most pages
+    // hold none, and each object's tags would be looked through twice.
+    const bool any_top = page.has_top_objects;
     for (const PlacedObject& p : page.objects) {
+      if (!any_top) break;
       if (!p.object->tags.contains(kTopTag)) continue;
       emit_object_docs(out, *p.object);
       *out += "<br>"sv;
@@ -561,7 +565,7 @@ class Renderer {
     }
     *out += "<ul>"sv;
     for (const PlacedObject& p : page.objects) {
-      if (p.object->tags.contains(kTopTag)) continue;
+      if (any_top && p.object->tags.contains(kTopTag)) continue;
       *out += "<li>\n"sv;
       emit_object(out, *p.object);
       *out += "<br>"sv;

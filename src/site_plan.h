@@ -46,6 +46,8 @@ struct PlannedPage {
   /// What the page is of, for the warning when it replaces another: the
   /// name, and "(library L)" after a module's.
   std::string subject;
+  /// Tag pages: whether one of `objects` also carries the tag "_top_".
+  bool has_top_objects = false;
 };
 
 /// The pages of a run in the order they are written, and the file name of
