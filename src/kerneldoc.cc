@@ -6,6 +6,7 @@
 #include "kerneldoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <forward_list>
 #include <span>
@@ -837,20 +838,37 @@ std::string_view param_key(std::string_view p) {
 // Names looked up by the check: sorted views of strings that outlive it,
 // in place of a set of copies.
 // A few names, as most lists are, are looked through in order, unsorted.
+// A few names are kept in place, with no allocation.
 class NameSet {
  public:
-  explicit NameSet(size_t most) { names_.reserve(most); }
-  void add(std::string_view name) { names_.push_back(name); }
+  explicit NameSet(size_t most) : in_place_(most <= kFew) {
+    if (!in_place_) names_.reserve(most);
+  }
+  void add(std::string_view name) {
+    if (in_place_ && count_ < kFew) {
+      few_[count_++] = name;
+      return;
+    }
+    if (in_place_) {
+      names_.assign(few_.begin(), few_.begin() + long(count_));
+      in_place_ = false;
+    }
+    names_.push_back(name);
+  }
   void seal() {
-    if (names_.size() > kFew) std::sort(names_.begin(), names_.end());
+    if (!in_place_ && names_.size() > kFew) std::sort(names_.begin(), names_.end());
   }
   bool contains(std::string_view name) const {
+    if (in_place_) return std::find(few_.begin(), few_.begin() + long(count_), name) != few_.begin() + long(count_);
     if (names_.size() > kFew) return std::binary_search(names_.begin(), names_.end(), name);
     return std::find(names_.begin(), names_.end(), name) != names_.end();
   }
 
  private:
   static constexpr size_t kFew = 8;
+  bool in_place_;
+  size_t count_ = 0;
+  std::array<std::string_view, kFew> few_;
   std::vector<std::string_view> names_;
 };
 
