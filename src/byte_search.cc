@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
@@ -36,10 +36,38 @@ const char* find_rows(const unsigned char (*splat)[16], const char* p, const cha
   return p;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVRA_BYTES_AVX2 1
+// The same, thirty-two bytes at a time, where the machine has AVX2; where
+// fewer than thirty-two are left, that point.
+template <size_t N>
+__attribute__((target("avx2"))) const char* find_rows_avx2(const unsigned char (*splat)[16], const char* p,
+                                                           const char* end) {
+  __m256i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm256_set1_epi8(static_cast<char>(splat[k][0]));
+  for (; end - p >= 32; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i hit = _mm256_cmpeq_epi8(v, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, rows[k]));
+    if (unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+  }
+  return p;
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 }  // namespace
 #endif
 
 const char* ByteSet::find(const char* p, const char* end) const {
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 32)
+    p = count_ <= 4 ? find_rows_avx2<4>(splat_, p, end) : find_rows_avx2<8>(splat_, p, end);
+#endif
 #ifdef __SSE2__
   // A byte found is in the set, so the loop below stops at it at once.
   p = count_ <= 4 ? find_rows<4>(splat_, p, end) : find_rows<8>(splat_, p, end);
@@ -72,10 +100,36 @@ const char* find_rows_before(char first, const unsigned char (*splat)[16], const
   return p;
 }
 
+#ifdef KIVRA_BYTES_AVX2
+// The same, thirty-two at a time, where the machine has AVX2; where fewer
+// than thirty-three bytes are left, that point.
+template <size_t N>
+__attribute__((target("avx2"))) const char* find_rows_before_avx2(char first, const unsigned char (*splat)[16],
+                                                                  const char* p, const char* end) {
+  const __m256i lead = _mm256_set1_epi8(first);
+  __m256i rows[N];
+  for (size_t k = 0; k < N; ++k) rows[k] = _mm256_set1_epi8(static_cast<char>(splat[k][0]));
+  for (; end - p >= 33; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    __m256i hit = _mm256_cmpeq_epi8(next, rows[0]);
+    for (size_t k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(next, rows[k]));
+    hit = _mm256_and_si256(hit, _mm256_cmpeq_epi8(v, lead));
+    if (unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+  }
+  return p;
+}
+#endif
+
 }  // namespace
 #endif
 
 const char* ByteSet::find_before(char first, const char* p, const char* end) const {
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 33)
+    p = count_ <= 4 ? find_rows_before_avx2<4>(first, splat_, p, end)
+                    : find_rows_before_avx2<8>(first, splat_, p, end);
+#endif
 #ifdef __SSE2__
   p = count_ <= 4 ? find_rows_before<4>(first, splat_, p, end)
                   : find_rows_before<8>(first, splat_, p, end);
@@ -94,11 +148,43 @@ size_t byte_sum(__m128i v) {
   return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
 }
 
+#ifdef KIVRA_BYTES_AVX2
+// The same count over thirty-two bytes at a time, where the machine has
+// AVX2; the bytes left when fewer are, at *rest.
+__attribute__((target("avx2"))) size_t byte_sum_avx2(__m256i v) {
+  __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
+  return size_t(_mm256_extract_epi64(s, 0)) + size_t(_mm256_extract_epi64(s, 1)) +
+         size_t(_mm256_extract_epi64(s, 2)) + size_t(_mm256_extract_epi64(s, 3));
+}
+
+__attribute__((target("avx2"))) size_t count_byte_avx2(const char* p, const char* end, char c,
+                                                       const char** rest) {
+  size_t n = 0;
+  const __m256i splat = _mm256_set1_epi8(c);
+  __m256i counts = _mm256_setzero_si256();
+  int blocks = 0;
+  for (; end - p >= 32; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v, splat));
+    if (++blocks == 255) {
+      n += byte_sum_avx2(counts);
+      counts = _mm256_setzero_si256();
+      blocks = 0;
+    }
+  }
+  *rest = p;
+  return n + byte_sum_avx2(counts);
+}
+#endif
+
 }  // namespace
 #endif
 
 size_t count_byte(const char* p, const char* end, char c) {
   size_t n = 0;
+#ifdef KIVRA_BYTES_AVX2
+  if (kHasAvx2 && end - p >= 32) n = count_byte_avx2(p, end, c, &p);
+#endif
 #ifdef __SSE2__
   // Each lane counts its matches up to 255, then the lanes are summed.
   const __m128i splat = _mm_set1_epi8(c);

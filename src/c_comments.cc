@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 #include "byte_search.h"
 #include "c_comments_scan.h"
@@ -89,30 +92,86 @@ void c_comments_line(CCommentScan& ctx, size_t at, size_t length, FoundComment::
 
 namespace {
 const ByteSet kCodeStops("/\"'");
+const ByteSet kSlash("/");
 }  // namespace
 
 char* c_comments_code_stop(char* p, char* end) { return kCodeStops.find(p, end); }
 
 char* c_comments_comment_stop(char* p, char* end) {
-  void* star = std::memchr(p, '*', size_t(end - p));
-  return star ? static_cast<char*>(star) : end;
+  // Stars that no "/" follows, as at the head of each line of a block
+  // comment, would only stop the skip to be matched and dropped.
+  return const_cast<char*>(kSlash.find_before('*', p, end));
 }
 
 namespace {
-const ByteSet kAfterSlash("*/");
+
+// Whether the three bytes at `p` open a documentation comment.
+bool opener_at(const char* p) {
+  return p[0] == '/' && ((p[1] == '*' && (p[2] == '*' || p[2] == '!')) ||
+                         (p[1] == '/' && (p[2] == '/' || p[2] == '!')));
+}
+
+// The openers are looked for as whole triples, each position with the two
+// bytes after it, so that a plain comment's "/*" or "//", of which C text
+// holds many, costs nothing: the search runs to the first opener without a
+// stop. Where the machine has AVX2, thirty-two positions at a time, else
+// sixteen with SSE2; the last few positions one at a time. Each returns
+// where it stopped: at an opener, or where too few bytes are left.
+#ifdef __SSE2__
+const char* find_opener_sse2(const char* p, const char* end) {
+  const __m128i slash = _mm_set1_epi8('/'), star = _mm_set1_epi8('*'), bang = _mm_set1_epi8('!');
+  for (; end - p >= 18; p += 16) {
+    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    __m128i bang2 = _mm_cmpeq_epi8(v2, bang);
+    __m128i block = _mm_and_si128(_mm_cmpeq_epi8(v1, star), _mm_or_si128(_mm_cmpeq_epi8(v2, star), bang2));
+    __m128i line = _mm_and_si128(_mm_cmpeq_epi8(v1, slash), _mm_or_si128(_mm_cmpeq_epi8(v2, slash), bang2));
+    __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(v0, slash), _mm_or_si128(block, line));
+    if (int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
+  }
+  return p;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVRA_OPENER_AVX2 1
+__attribute__((target("avx2"))) const char* find_opener_avx2(const char* p, const char* end) {
+  const __m256i slash = _mm256_set1_epi8('/'), star = _mm256_set1_epi8('*'), bang = _mm256_set1_epi8('!');
+  for (; end - p >= 34; p += 32) {
+    __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+    __m256i bang2 = _mm256_cmpeq_epi8(v2, bang);
+    __m256i block =
+        _mm256_and_si256(_mm256_cmpeq_epi8(v1, star), _mm256_or_si256(_mm256_cmpeq_epi8(v2, star), bang2));
+    __m256i line =
+        _mm256_and_si256(_mm256_cmpeq_epi8(v1, slash), _mm256_or_si256(_mm256_cmpeq_epi8(v2, slash), bang2));
+    __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(v0, slash), _mm256_or_si256(block, line));
+    if (unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+  }
+  return p;
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 }  // namespace
 
 bool holds_doc_opener(std::string_view t) {
   const char* p = t.data();
   const char* end = p + t.size();
-  while (end - p >= 3) {
-    // A "/" before a "*" or "/", with a byte after those.
-    const char* slash = kAfterSlash.find_before('/', p, end - 1);
-    if (slash == end - 1) return false;
-    char a = slash[1], b = slash[2];
-    if ((a == '*' && (b == '*' || b == '!')) || (a == '/' && (b == '/' || b == '!'))) return true;
-    p = slash + 1;
-  }
+#ifdef KIVRA_OPENER_AVX2
+  if (kHasAvx2) p = find_opener_avx2(p, end);
+#endif
+#ifdef __SSE2__
+  p = find_opener_sse2(p, end);
+#endif
+  for (; end - p >= 3; ++p)
+    if (opener_at(p)) return true;
   return false;
 }
 

@@ -30,7 +30,8 @@ extern const CCommentRules c_comments_rules;
 /// The first byte of [p, end) that can begin a match in code ("/", '"' or
 /// "'"), or end.
 char* c_comments_code_stop(char* p, char* end);
-/// The first "*" of [p, end), or end.
+/// The first "*" of [p, end) that a "/" follows, or end: in a comment's
+/// body only its closer begins a match that matters.
 char* c_comments_comment_stop(char* p, char* end);
 
 /// A documentation block comment opens at `at`.

@@ -63,7 +63,7 @@ class Lexer {
     }
     from = std::min(from, text.size());
     base = std::min(base, from);
-    line_ += unsigned(std::count(t_.begin() + base, t_.begin() + from, '\n'));
+    line_ += unsigned(count_byte(t_.data() + base, t_.data() + from, '\n'));
     p_ = from;
     next_doc_ = size_t(it - comments.begin());
   }
@@ -76,56 +76,76 @@ class Lexer {
   std::string_view text() const { return t_; }
 
   Tok next() {
+    Tok tok;
+    next(&tok);
+    return tok;
+  }
+
+  // The next token, written into `*out` where it is kept: a token made
+  // aside and copied there costs a stall for each, as the copy reads in
+  // wide pieces what was just written in narrow ones.
+  void next(Tok* out) {
     bool space = false;
     for (;;) {
       skip_white(&space);
-      if (p_ >= t_.size()) return Tok{Tok::kEnd, space, 0, p_, p_, line_, 0};
+      if (p_ >= t_.size()) {
+        *out = Tok{Tok::kEnd, space, 0, p_, p_, line_, 0};
+        return;
+      }
       char c = t_[p_];
       if (c == '/' && p_ + 1 < t_.size() && (t_[p_ + 1] == '*' || t_[p_ + 1] == '/')) {
         size_t doc = doc_at(p_);
         size_t b = p_;
         if (doc != kNpos) {
-          Tok tok{Tok::kDoc, space, 0, b, cs_[doc].end, line_, doc};
+          *out = Tok{Tok::kDoc, space, 0, b, cs_[doc].end, line_, doc};
           advance(cs_[doc].end);
           comment_ranges.emplace_back(b, p_);
-          return tok;
+          return;
         }
         Tok::Kind marker = skip_plain_comment();
         comment_ranges.emplace_back(b, p_);
         space = true;
-        if (marker != Tok::kEnd) return Tok{marker, true, 0, b, p_, line_, 0};
+        if (marker != Tok::kEnd) {
+          *out = Tok{marker, true, 0, b, p_, line_, 0};
+          return;
+        }
         continue;
       }
       if (c == '#') {
         size_t b = p_;
         unsigned line = line_;
-        if (directives) return Tok{Tok::kDirective, space, 0, b, b + 1, line, 0};
+        if (directives) {
+          *out = Tok{Tok::kDirective, space, 0, b, b + 1, line, 0};
+          return;
+        }
         skip_directive();
         space = true;
         continue;
       }
-      Tok tok{Tok::kPunct, space, 0, p_, p_ + 1, line_, 0};
+      Tok::Kind kind = Tok::kPunct;
+      const size_t b = p_;
+      size_t e = p_ + 1;
       unsigned char u = static_cast<unsigned char>(c);
       if (c >= '0' && c <= '9') {
-        tok.kind = Tok::kNumber;
-        while (tok.e < t_.size() && (ident_byte(static_cast<unsigned char>(t_[tok.e])) || t_[tok.e] == '.'))
-          ++tok.e;
+        kind = Tok::kNumber;
+        while (e < t_.size() && (ident_byte(static_cast<unsigned char>(t_[e])) || t_[e] == '.')) ++e;
       } else if (ident_byte(u)) {
-        tok.kind = Tok::kIdent;
-        while (tok.e < t_.size() && ident_byte(static_cast<unsigned char>(t_[tok.e]))) ++tok.e;
+        kind = Tok::kIdent;
+        while (e < t_.size() && ident_byte(static_cast<unsigned char>(t_[e]))) ++e;
       } else if (c == '"' || c == '\'') {
-        tok.kind = Tok::kString;
-        while (tok.e < t_.size() && t_[tok.e] != c && t_[tok.e] != '\n') {
-          if (t_[tok.e] == '\\' && tok.e + 1 < t_.size()) ++tok.e;
-          ++tok.e;
+        kind = Tok::kString;
+        while (e < t_.size() && t_[e] != c && t_[e] != '\n') {
+          if (t_[e] == '\\' && e + 1 < t_.size()) ++e;
+          ++e;
         }
-        if (tok.e < t_.size() && t_[tok.e] == c) ++tok.e;
+        if (e < t_.size() && t_[e] == c) ++e;
       } else if (c == '.' && t_.substr(p_, 3) == "...") {
-        tok.e = p_ + 3;
+        e = p_ + 3;
       }
-      if (tok.kind == Tok::kPunct && tok.e == tok.b + 1) tok.punct = c;
-      advance(tok.e);
-      return tok;
+      const char punct = kind == Tok::kPunct && e == b + 1 ? c : 0;
+      *out = Tok{kind, space, punct, b, e, line_, 0};
+      advance(e);
+      return;
     }
   }
 
@@ -763,10 +783,67 @@ CDecl read_define(std::string_view t, size_t hash, unsigned line) {
   return d;
 }
 
+// The rooms a reading fills and drops again: the tokens, their brackets'
+// partners and the comments seen. Kept per thread from one declaration to
+// the next, so that a reading costs no allocation for them once they have
+// grown to the size of most declarations.
+struct Rooms {
+  std::vector<Tok> toks;
+  std::vector<size_t> partner;
+  std::vector<size_t> open_brackets;
+  std::vector<std::pair<size_t, size_t>> comment_ranges;
+};
+
+// Lends a thread's rooms to a parser and its lexer for one reading, empty,
+// and takes them back when it ends; a reading inside another (none today)
+// would get rooms of its own.
+class LentRooms {
+ public:
+  LentRooms(Parser* ps, Lexer* lx) : ps_(ps), lx_(lx) {
+    if (lent_) return;
+    lent_ = true;
+    mine_ = true;
+    swap_all();
+    ps_->toks.clear();
+    ps_->partner.clear();
+    ps_->open_brackets.clear();
+    lx_->comment_ranges.clear();
+  }
+  ~LentRooms() {
+    if (!mine_) return;
+    swap_all();
+    lent_ = false;
+    // A declaration of very many tokens leaves no room of its size behind.
+    if (rooms_.toks.capacity() > kKeptTokens) rooms_ = Rooms();
+  }
+  LentRooms(const LentRooms&) = delete;
+  LentRooms& operator=(const LentRooms&) = delete;
+
+ private:
+  void swap_all() {
+    ps_->toks.swap(rooms_.toks);
+    ps_->partner.swap(rooms_.partner);
+    ps_->open_brackets.swap(rooms_.open_brackets);
+    lx_->comment_ranges.swap(rooms_.comment_ranges);
+  }
+
+  static constexpr size_t kKeptTokens = 1 << 14;
+  static thread_local Rooms rooms_;
+  static thread_local bool lent_;
+  Parser* ps_;
+  Lexer* lx_;
+  bool mine_ = false;
+};
+
+thread_local Rooms LentRooms::rooms_;
+thread_local bool LentRooms::lent_ = false;
+
 }  // namespace
 
 CDecl read_declaration(std::string_view file_text, size_t from, const std::vector<FoundComment>& comments) {
   Lexer lx(file_text, from, comments);
+  Parser ps;
+  LentRooms rooms(&ps, &lx);
   Tok tok;
   for (;;) {
     tok = lx.next();
@@ -782,12 +859,10 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   if (tok.kind == Tok::kDoc || tok.kind == Tok::kEnd) return {};
   if (tok.kind == Tok::kPunct && std::strchr("}),;]=", file_text[tok.b])) return {};
 
-  Parser ps;
   ps.t = file_text;
   ps.comments = &comments;
-  // Room for the tokens of most declarations at once.
-  ps.toks.reserve(64);
   lx.directives = false;
+  // Comments seen before the declaration's first token are not its own.
   lx.comment_ranges.clear();
 
   // Collect the tokens up to the ";" that ends the declaration, or up to a
@@ -796,12 +871,18 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
   size_t head_end = kNpos;  // index of the closing ";" or the body's "{"
   size_t end = kNpos;
   unsigned open_line = 0;
-  for (; tok.kind != Tok::kEnd; tok = lx.next()) {
-    if (ps.toks.size() >= kMaxTokens) return {};
-    ps.toks.push_back(tok);
-    if (tok.kind != Tok::kPunct) continue;
-    char c = file_text[tok.b];
-    if (open_line == 0 && depth == 0 && (c == '{' || c == ';')) open_line = tok.line;
+  // Each token after the first is read where it is kept; kEnd is not kept.
+  ps.toks.push_back(tok);
+  for (;; lx.next(&ps.toks.emplace_back())) {
+    const Tok& cur = ps.toks.back();
+    if (cur.kind == Tok::kEnd) {
+      ps.toks.pop_back();
+      break;
+    }
+    if (ps.toks.size() > kMaxTokens) return {};
+    if (cur.kind != Tok::kPunct) continue;
+    char c = file_text[cur.b];
+    if (open_line == 0 && depth == 0 && (c == '{' || c == ';')) open_line = cur.line;
     if (c == '(' || c == '[') {
       ++depth;
     } else if (c == ')' || c == ']') {
@@ -824,7 +905,7 @@ CDecl read_declaration(std::string_view file_text, size_t from, const std::vecto
       if (--depth < 0) return {};
     } else if (c == ';' && depth == 0) {
       head_end = ps.toks.size() - 1;
-      end = tok.e;
+      end = cur.e;
       break;
     }
   }

@@ -28,14 +28,17 @@ unsigned CFile::line_at(size_t offset) const {
          1;
 }
 
+// The events are made where the record keeps them, not aside and moved in.
 void CFileOut::entry(std::shared_ptr<DocEntry> entry) {
-  record_->push_back({ScanEvent::Kind::kEntity, {}, std::move(entry)});
+  ScanEvent& e = record_->emplace_back();
+  e.kind = ScanEvent::Kind::kEntity;
+  e.entry = std::move(entry);
 }
 
 void CFileOut::warn(DocWarning warning) {
-  ScanEvent e{ScanEvent::Kind::kWarning, {}, nullptr};
+  ScanEvent& e = record_->emplace_back();
+  e.kind = ScanEvent::Kind::kWarning;
   e.warning = std::move(warning);
-  record_->push_back(std::move(e));
 }
 
 std::unique_ptr<CReadState> CommentReader::begin_file(const CFile&) const { return nullptr; }

@@ -125,6 +125,9 @@ void c_scan_file(void* state, ScanContext& ctx) {
   } release{s->large};
   CFile file{{s->text, s->length}, ctx.path, find_doc_comments_in_place(s->text, s->length), {}};
   if (file.comments.empty()) return;
+  // Most comments give one event, an entry or a warning: room for that
+  // many at once, where the record would grow by doubling, moving them.
+  ctx.record.reserve(ctx.record.size() + file.comments.size());
   CFileOut out(&ctx.record);
   const std::vector<const CommentReader*>& readers = ctx.readers->readers;
   std::vector<std::unique_ptr<CReadState>> states;

@@ -52,6 +52,10 @@ std::string_view anchor_name(const DocNode& node) {
   return name;
 }
 
+// A page's text between two spills: a buffer's worth (PageOut) and an
+// entry or two past it.
+constexpr size_t kPageRoom = size_t(80) << 10;
+
 // Renders the pages of one run: the texts of the kivra form come from the
 // site's source links.
 class Renderer {
@@ -285,7 +289,10 @@ class Renderer {
           }
           const PlacedObject& p = found->second;
           *out += "<a href=\""sv;
-          emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
+          if (const std::string* file = site_.plan->planned_file(*p.module))
+            emit_escaped(out, *file);
+          else
+            emit_escaped(out, site_.plan->module_file(*p.library, *p.module));
           *out += '#';
           emit_escaped(out, anchor_name(*p.object));
           *out += "\"><code>"sv;
@@ -436,11 +443,17 @@ class Renderer {
   }
 
   void emit_module_file(std::string* out, const DocNode& library, const DocNode& module) {
-    emit_string(out, site_.plan->module_file(library, module));
+    if (const std::string* file = site_.plan->planned_file(module))
+      emit_string(out, *file);
+    else
+      emit_string(out, site_.plan->module_file(library, module));
   }
 
   void emit_library_file(std::string* out, const DocNode& library) {
-    emit_string(out, site_.plan->library_file(library));
+    if (const std::string* file = site_.plan->planned_file(library))
+      emit_string(out, *file);
+    else
+      emit_string(out, site_.plan->library_file(library));
   }
 
   // The line that links to the library and module pages.
@@ -457,9 +470,9 @@ class Renderer {
         out->append("</a> : "sv);
       }
       out->append("module "sv);
-      if (site_.plan->node_files.count(&module)) {
+      if (const std::string* file = site_.plan->planned_file(module)) {
         out->append("<a href=\""sv);
-        emit_module_file(out, library, module);
+        emit_string(out, *file);
         out->append("\">"sv);
         emit_escaped(out, module.name);
         out->append("</a>"sv);
@@ -538,7 +551,11 @@ class Renderer {
     *out += "<h1>"sv;
     emit_string(out, page.name);
     *out += "</h1>"sv;
+    // The plan tells whether any object here carries "_top_": most pages
+    // hold none, and each object's tags would be looked through twice.
+    const bool any_top = page.has_top_objects;
     for (const PlacedObject& p : page.objects) {
+      if (!any_top) break;
       if (!p.object->tags.contains(kTopTag)) continue;
       emit_object_docs(out, *p.object);
       *out += "<br>"sv;
@@ -548,7 +565,7 @@ class Renderer {
     }
     *out += "<ul>"sv;
     for (const PlacedObject& p : page.objects) {
-      if (p.object->tags.contains(kTopTag)) continue;
+      if (any_top && p.object->tags.contains(kTopTag)) continue;
       *out += "<li>\n"sv;
       emit_object(out, *p.object);
       *out += "<br>"sv;
@@ -658,6 +675,9 @@ class Renderer {
 
 void ClassicTheme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const {
   PageOut out(sink);
+  // Room for what a page holds between two spills, at once: the text
+  // grows to that size on most pages, and would be copied at each doubling.
+  out.text()->reserve(kPageRoom);
   Renderer(site, &out).page(page);
 }
 

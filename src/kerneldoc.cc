@@ -6,6 +6,7 @@
 #include "kerneldoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <forward_list>
 #include <span>
@@ -13,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "byte_search.h"
 #include "declaration.h"
 
 namespace {
@@ -110,7 +112,7 @@ struct CommentLines {
 CommentLines comment_lines(std::string_view comment, size_t most = size_t(-1)) {
   CommentLines out;
   size_t count = most;
-  if (count == size_t(-1)) count = size_t(std::count(comment.begin(), comment.end(), '\n')) + 1;
+  if (count == size_t(-1)) count = count_byte(comment.data(), comment.data() + comment.size(), '\n') + 1;
   out.lines.reserve(count);
   for (size_t at = 0; at != std::string_view::npos && out.lines.size() < count;) {
     size_t nl = comment.find('\n', at);
@@ -609,8 +611,8 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
   if (lines.size() < 2) return doc;
   NameLine head = read_name_line(lines[1]);
   if (!head.ok) return doc;
-  doc.kind = head.kind;
-  doc.name = head.name;
+  doc.kind = std::move(head.kind);
+  doc.name = std::move(head.name);
 
   // The body lines past the name line, the closer cut off: lines[2..body_end),
   // taken in place.
@@ -639,7 +641,7 @@ KernelDocComment parse_kerneldoc(std::string_view comment, unsigned first_line) 
     return doc;
   }
 
-  std::string purpose = head.purpose;
+  std::string purpose = std::move(head.purpose);
   std::vector<std::string_view> description;
   RawPart part;
   part.line = first_line + 2;
@@ -836,20 +838,37 @@ std::string_view param_key(std::string_view p) {
 // Names looked up by the check: sorted views of strings that outlive it,
 // in place of a set of copies.
 // A few names, as most lists are, are looked through in order, unsorted.
+// A few names are kept in place, with no allocation.
 class NameSet {
  public:
-  explicit NameSet(size_t most) { names_.reserve(most); }
-  void add(std::string_view name) { names_.push_back(name); }
+  explicit NameSet(size_t most) : in_place_(most <= kFew) {
+    if (!in_place_) names_.reserve(most);
+  }
+  void add(std::string_view name) {
+    if (in_place_ && count_ < kFew) {
+      few_[count_++] = name;
+      return;
+    }
+    if (in_place_) {
+      names_.assign(few_.begin(), few_.begin() + long(count_));
+      in_place_ = false;
+    }
+    names_.push_back(name);
+  }
   void seal() {
-    if (names_.size() > kFew) std::sort(names_.begin(), names_.end());
+    if (!in_place_ && names_.size() > kFew) std::sort(names_.begin(), names_.end());
   }
   bool contains(std::string_view name) const {
+    if (in_place_) return std::find(few_.begin(), few_.begin() + long(count_), name) != few_.begin() + long(count_);
     if (names_.size() > kFew) return std::binary_search(names_.begin(), names_.end(), name);
     return std::find(names_.begin(), names_.end(), name) != names_.end();
   }
 
  private:
   static constexpr size_t kFew = 8;
+  bool in_place_;
+  size_t count_ = 0;
+  std::array<std::string_view, kFew> few_;
   std::vector<std::string_view> names_;
 };
 
@@ -947,10 +966,10 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
   return out;
 }
 
-DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos) {
+DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, SourcePos pos) {
   DocEntry e;
   e.form = "kernel-doc";
-  e.pos = pos;
+  e.pos = std::move(pos);
   e.summary = std::move(doc.summary);
   e.description = std::move(doc.description);
   e.sections = std::move(doc.sections);

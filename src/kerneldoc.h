@@ -105,8 +105,8 @@ std::vector<DocWarning> kerneldoc_check(const KernelDocComment& doc, const KdDec
 /// the declaration's order, each with its text (none when undescribed); an
 /// enum's enumerators likewise; a struct's or union's described members in
 /// the comment's order.
-/// Both are taken over: their texts move into the entry.
-DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, const SourcePos& pos);
+/// All three are taken over: their texts move into the entry.
+DocEntry kerneldoc_entry(KernelDocComment doc, KdDecl decl, SourcePos pos);
 
 /// Renders kernel-doc text lines (the comment's prefix gone) into blocks.
 /// Exposed for the tests and for texts read elsewhere.

@@ -142,9 +142,8 @@ class KernelDocReader : public CommentReader {
   size_t read(const CFile& file, size_t i, CFileOut* out) const override {
     const FoundComment& c = file.comments[i];
     KernelDocComment doc = parse_kerneldoc(c.text, c.line);
-    const SourcePos pos{file.path, c.line};
     if (doc.kind == "doc") {
-      auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), {}, pos));
+      auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), {}, {file.path, c.line}));
       // A DOC: section is a text of its module's page, with its title.
       entry->name.clear();
       entry->tags = {"module"};
@@ -168,7 +167,7 @@ class KernelDocReader : public CommentReader {
         kd.name.ends_with(doc.name) && d.name != kd.name)
       doc.name = kd.name;
     for (DocWarning& w : kerneldoc_check(doc, kd, file.path, {true})) out->warn(std::move(w));
-    auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), std::move(kd), pos));
+    auto entry = std::make_shared<DocEntry>(kerneldoc_entry(std::move(doc), std::move(kd), {file.path, c.line}));
     // An entry of no kind tag of its own is a type's.
     std::string_view tag = kind_tag_of(entry->kind);
     entry->tags = {std::string(tag.empty() ? "type" : tag)};

@@ -25,6 +25,29 @@ int open_regular(int dir_fd, const char* name, size_t* size) {
 
 FileScanner::~FileScanner() {
   if (state_) rules_.destroy(state_);
+  if (dir_fd_ >= 0) close(dir_fd_);
+}
+
+int FileScanner::open_file(const std::string& path, size_t* size) {
+  size_t slash = path.rfind('/');
+  // A name with no directory, or right below "/", is looked up as it is.
+  if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
+    return open_regular(AT_FDCWD, path.c_str(), size);
+  std::string_view dir(path.data(), slash);
+  if (!dir_known_ || dir != dir_) {
+    if (dir_fd_ >= 0) close(dir_fd_);
+    dir_.assign(dir);
+    // O_PATH asks for no right to read the directory: only to search it,
+    // as the open of the whole path does.
+    dir_fd_ = open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    dir_known_ = true;
+  }
+  if (dir_fd_ >= 0) {
+    int fd = open_regular(dir_fd_, path.c_str() + slash + 1, size);
+    if (fd >= 0) return fd;
+  }
+  // Whatever made that fail, the whole path decides, as it always has.
+  return open_regular(AT_FDCWD, path.c_str(), size);
 }
 
 ScanResult FileScanner::scan(const std::string& path) {
@@ -34,7 +57,7 @@ ScanResult FileScanner::scan(const std::string& path) {
   ctx.path = path;
   ctx.limits = limits_;
   ctx.readers = readers_;
-  ctx.file.fd = open_regular(AT_FDCWD, path.c_str(), &ctx.file.size);
+  ctx.file.fd = open_file(path, &ctx.file.size);
   if (ctx.file.fd < 0) {
     result.failure = KV_CHECK_FAILURE("kivra", "yyin");
     return result;

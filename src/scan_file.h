@@ -25,7 +25,10 @@ struct ScanResult {
 int open_regular(int dir_fd, const char* name, size_t* size = nullptr);
 
 /// Scans files one after another with one scanner, so that its buffer is
-/// made once: one per thread that scans.
+/// made once: one per thread that scans. It keeps the directory of the last
+/// file open, so that a file beside it is opened by its own name: the walk
+/// hands over a directory's files one after another, and a whole path
+/// looked up again for each costs more than its open.
 class FileScanner {
  public:
   explicit FileScanner(const ScanRules& rules, ScanLimits limits = {},
@@ -44,4 +47,12 @@ class FileScanner {
   ScanLimits limits_;
   const CReaders* readers_;
   void* state_ = nullptr;
+  // The directory of the last file scanned, as its path names it, and a
+  // descriptor of it (-1 when it could not be opened).
+  std::string dir_;
+  int dir_fd_ = -1;
+  bool dir_known_ = false;
+
+  // Opens `path` as open_regular does, through the kept directory.
+  int open_file(const std::string& path, size_t* size);
 };

@@ -21,15 +21,34 @@ const char* kind_name(PageKind kind) {
 }
 
 // For every tag, the objects that carry it, in tree order: libraries,
-// their modules, their objects, each in the order they were added.
+// their modules, their objects, each in the order they were added. In the
+// same walk over the objects, the named objects of the module pages go
+// into `items`, the first of a name: a named object gives its module a
+// page when the module is named too (has_named_children); and the tags of
+// objects that carry "_top_" into `with_top`.
 std::unordered_map<std::string_view, std::vector<PlacedObject>> objects_by_tag(
-    const RunModel& model) {
+    const RunModel& model, std::unordered_map<std::string_view, PlacedObject>* items,
+    std::unordered_set<std::string_view>* with_top) {
+  size_t objects = 0;
+  for (const auto& lib : model.root.children)
+    for (const auto& mod : lib->children) objects += mod->children.size();
+  items->reserve(objects);
   std::unordered_map<std::string_view, std::vector<PlacedObject>> by_tag;
   for (const auto& lib : model.root.children)
-    for (const auto& mod : lib->children)
-      for (const auto& obj : mod->children)
-        for (const std::string& tag : obj->tags.names())
-          by_tag[tag].push_back({lib.get(), mod.get(), obj.get()});
+    for (const auto& mod : lib->children) {
+      const bool paged = !mod->name.empty();
+      for (const auto& obj : mod->children) {
+        const PlacedObject placed{lib.get(), mod.get(), obj.get()};
+        bool top = false;
+        for (const std::string& tag : obj->tags.names()) {
+          by_tag[tag].push_back(placed);
+          top |= tag == kTopTag;
+        }
+        if (top)
+          for (const std::string& tag : obj->tags.names()) with_top->insert(tag);
+        if (paged && !obj->name.empty()) items->try_emplace(obj->name, placed);
+      }
+    }
   return by_tag;
 }
 
@@ -131,7 +150,8 @@ SitePlan plan_site(const RunModel& model, const PlanOptions& options) {
   }
 
   planner.add(page_of(PageKind::kTagIndex, "tags"));
-  auto by_tag = objects_by_tag(model);
+  std::unordered_set<std::string_view> with_top;
+  auto by_tag = objects_by_tag(model, &plan.items, &with_top);
   for (const std::string& tag : model.all_tags.names()) {
     if (!tag_has_page(tag)) {
       if (tag_has_page_by_name(tag))
@@ -141,6 +161,7 @@ SitePlan plan_site(const RunModel& model, const PlanOptions& options) {
     PlannedPage page = page_of(PageKind::kTag, tag);
     if (unique) page.file = plan.tag_files[tag] = names.take(tag);
     if (auto found = by_tag.find(tag); found != by_tag.end()) page.objects = std::move(found->second);
+    page.has_top_objects = with_top.count(tag) != 0;
     planner.add(std::move(page));
   }
 
@@ -156,8 +177,6 @@ SitePlan plan_site(const RunModel& model, const PlanOptions& options) {
       }
       if (unique) page.file = names.take((lib->name.empty() ? "" : lib->name + "_") + mod->name);
       plan.node_files[mod.get()] = page.file;
-      for (const auto& obj : mod->children)
-        if (!obj->name.empty()) plan.items.try_emplace(obj->name, PlacedObject{lib.get(), mod.get(), obj.get()});
       planner.add(std::move(page));
     }
   }

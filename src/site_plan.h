@@ -46,6 +46,8 @@ struct PlannedPage {
   /// What the page is of, for the warning when it replaces another: the
   /// name, and "(library L)" after a module's.
   std::string subject;
+  /// Tag pages: whether one of `objects` also carries the tag "_top_".
+  bool has_top_objects = false;
 };
 
 /// The pages of a run in the order they are written, and the file name of
@@ -63,6 +65,12 @@ struct SitePlan {
   /// The page file of `module` of `library`: the planned one, or for a
   /// module without a page the name it would have.
   std::string module_file(const DocNode& library, const DocNode& module) const;
+  /// The planned page file of a library or module, where the plan names
+  /// one: no copy, for the links that a theme writes for every object.
+  const std::string* planned_file(const DocNode& node) const {
+    auto found = node_files.find(&node);
+    return found == node_files.end() ? nullptr : &found->second;
+  }
   /// The page file of the named library `library`.
   std::string library_file(const DocNode& library) const;
   /// The page file of `tag`.

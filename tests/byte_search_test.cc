@@ -36,8 +36,9 @@ TEST(ByteSet, FindsTheFirstByteOfTheSet) {
 }
 
 // The byte sought at every place of texts of every length up to three
-// blocks, after filler of every other byte value; in a set of three bytes
-// and in one of six with a zero byte, which are searched apart.
+// blocks of the widest search (thirty-two bytes with AVX2), after filler of
+// every other byte value; in a set of three bytes and in one of six with a
+// zero byte, which are searched apart.
 TEST(ByteSet, FindsAtEveryPlaceAfterEveryOtherByte) {
   struct Case {
     ByteSet set;
@@ -47,7 +48,7 @@ TEST(ByteSet, FindsAtEveryPlaceAfterEveryOtherByte) {
   for (const Case& c : cases) {
     for (int filler = 0; filler < 256; ++filler) {
       if (c.bytes.find(char(filler)) != std::string::npos) continue;
-      for (size_t size = 0; size <= 48; ++size) {
+      for (size_t size = 0; size <= 96; ++size) {
         for (size_t at = 0; at <= size; ++at) {
           std::string text(size, char(filler));
           if (at < size) text[at] = c.bytes[at % c.bytes.size()];
@@ -70,10 +71,11 @@ TEST(ByteSet, SearchesOnlyTheRangeGiven) {
 }
 
 // A byte before a byte of the set: the pair at every place of texts of
-// every length up to three blocks, and lone halves that are no pair.
+// every length up to three blocks of the widest search, and lone halves
+// that are no pair.
 TEST(ByteSet, FindsAByteBeforeOne) {
   const ByteSet set("*/");
-  for (size_t size = 0; size <= 48; ++size) {
+  for (size_t size = 0; size <= 96; ++size) {
     for (size_t at = 0; at <= size; ++at) {
       std::string text(size, 'x');
       // Halves alone around the place: "/" before "x", "*" after "x".
@@ -93,15 +95,18 @@ TEST(ByteSet, FindsAByteBeforeOne) {
     }
   }
   // The byte after the pair's first lies inside the range.
-  const std::string text = std::string(20, 'x') + "/*";
-  EXPECT_EQ(set.find_before('/', text.data(), text.data() + 21), text.data() + 21);
+  for (size_t before : {20, 40}) {
+    const std::string text = std::string(before, 'x') + "/*";
+    EXPECT_EQ(set.find_before('/', text.data(), text.data() + before + 1), text.data() + before + 1);
+  }
 }
 
 TEST(CountByte, CountsWhatStdCountCounts) {
   std::mt19937_64 random(7);
   for (int t = 0; t < 500; ++t) {
-    // Some texts of more than 255 blocks of newlines alone.
-    std::string text(t % 50 == 0 ? 5000 : random() % 100, ' ');
+    // Some texts of more than 255 blocks (of thirty-two bytes, with AVX2)
+    // of newlines alone.
+    std::string text(t % 50 == 0 ? 20000 : random() % 100, ' ');
     for (char& c : text) c = t % 100 == 0 ? '\n' : "\n\nab\r\x80"[random() % 6];
     for (size_t from : {size_t(0), text.size() / 3}) {
       SCOPED_TRACE(text);

@@ -205,4 +205,39 @@ TEST(FindDocComments, SpeedRulesFindWhatTheRulesAloneFind) {
   EXPECT_GT(broken_differs, 0u);
 }
 
+// Whether `text` holds an opener, one position at a time.
+bool holds_opener_slowly(std::string_view text) {
+  for (size_t i = 0; i + 3 <= text.size(); ++i) {
+    std::string_view three = text.substr(i, 3);
+    if (three == "/**" || three == "/*!" || three == "///" || three == "//!") return true;
+  }
+  return false;
+}
+
+// The opener check looks at many positions at once: an opener, or a near
+// miss, at every place of texts of every length across those blocks (and
+// past a plain "/*" or "//" before it) is told as one position at a time
+// tells it, and so are the random texts.
+TEST(HoldsDocOpener, AnswersAsEachPositionAlone) {
+  const std::vector<std::string> marks = {"/**", "/*!", "///", "//!", "/*", "//", "/*x", "//x",
+                                          "*/*", "/ *", "/", "*"};
+  for (const char* before : {"", "/* a */ // b\n"}) {
+    for (size_t size = 0; size <= 100; ++size) {
+      for (const std::string& mark : marks) {
+        for (size_t at = 0; at + mark.size() <= size; ++at) {
+          std::string text = std::string(before) + std::string(size, 'c');
+          text.replace(std::string_view(before).size() + at, mark.size(), mark);
+          ASSERT_EQ(holds_doc_opener(text), holds_opener_slowly(text)) << text;
+        }
+      }
+    }
+  }
+  size_t holding = 0;
+  for (const std::string& text : random_texts()) {
+    ASSERT_EQ(holds_doc_opener(text), holds_opener_slowly(text)) << text;
+    holding += holds_opener_slowly(text);
+  }
+  EXPECT_GT(holding, 0u);
+}
+
 }  // namespace

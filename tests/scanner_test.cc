@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -498,6 +499,56 @@ TEST(Scanner, FilesThatCannotBeReadStopTheRun) {
   ScanResult next = scan_fixture::scan_text(scanner, "/** D */\nint f(void);\n");
   EXPECT_FALSE(next.failure);
   EXPECT_EQ(next.record.size(), 2u);  // the tag "function", the entity
+}
+
+// The scanner opens a file beside the last one through the directory it
+// keeps open: files of two directories in turn, a directory replaced by
+// another of its name, a name in it that is no regular file, and a file of
+// a directory that went, are each what their whole path names.
+TEST(Scanner, FilesAreWhatTheirPathsNameWhicheverDirectoryCameBefore) {
+  char room[] = "/tmp/kivra_dirs_XXXXXX";
+  ASSERT_NE(mkdtemp(room), nullptr);
+  const std::string top = room, one = top + "/one", two = top + "/two";
+  auto write = [](const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  };
+  const std::string doc = "/** D */\nint f(void);\n";
+  ASSERT_EQ(mkdir(one.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(two.c_str(), 0700), 0);
+  write(one + "/a.h", doc);
+  write(one + "/b.h", doc + doc);
+  write(two + "/a.h", doc + doc + doc);
+  FileScanner scanner(kivra_rules);
+  struct Step {
+    std::string path;
+    size_t bytes;  // read from it; 0: it can't be opened
+  };
+  for (const Step& step : std::vector<Step>{{one + "/a.h", doc.size()},
+                                            {one + "/b.h", 2 * doc.size()},
+                                            {two + "/a.h", 3 * doc.size()},
+                                            {one + "/a.h", doc.size()},
+                                            {one + "/", 0},
+                                            {one + "/gone.h", 0},
+                                            {one + "/b.h", 2 * doc.size()}}) {
+    ScanResult r = scanner.scan(step.path);
+    EXPECT_EQ(bool(r.failure), step.bytes == 0) << step.path;
+    EXPECT_EQ(r.bytes_read, step.bytes) << step.path;
+  }
+  // The directory the scanner keeps goes, and another takes its name.
+  ASSERT_EQ(std::remove((one + "/a.h").c_str()), 0);
+  ASSERT_EQ(std::remove((one + "/b.h").c_str()), 0);
+  ASSERT_EQ(rmdir(one.c_str()), 0);
+  EXPECT_TRUE(scanner.scan(one + "/a.h").failure);
+  ASSERT_EQ(mkdir(one.c_str(), 0700), 0);
+  write(one + "/a.h", doc + doc + doc + doc);
+  ScanResult again = scanner.scan(one + "/a.h");
+  EXPECT_FALSE(again.failure);
+  EXPECT_EQ(again.bytes_read, 4 * doc.size());
+  for (const std::string& path : {one + "/a.h", two + "/a.h"}) std::remove(path.c_str());
+  for (const std::string& dir : {one, two, top}) rmdir(dir.c_str());
 }
 
 TEST(Scanner, MatchLongerThanTheBufferMayHoldStopsTheScan) {
