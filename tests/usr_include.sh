@@ -10,7 +10,7 @@ kivra=$1 tree=$2 work=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A kivra without AddressSanitizer would pass without showing anything.
-ldd "$kivra" | grep -q 'libasan' || fail "$kivra is not built with AddressSanitizer"
+ldd "$kivra" | grep 'libasan' >/dev/null || fail "$kivra is not built with AddressSanitizer"
 [ -n "$(find "$tree" -name '*.h' -print -quit)" ] || fail "$tree holds no header"
 
 # Once with each theme: the modern pages render every entry anew and

@@ -136,7 +136,7 @@ bad_call() {  # bad_call CALL MESSAGE
     fail "configure passed with $1"
   fi
   # CMake wraps its messages: read the log as one line.
-  tr -s ' \n' '  ' <"$dir/log" | grep -qF "$2" || { cat "$dir/log"; fail "configure with $1 does not say '$2'"; }
+  tr -s ' \n' '  ' <"$dir/log" | grep -F "$2" >/dev/null || { cat "$dir/log"; fail "configure with $1 does not say '$2'"; }
 }
 bad_call 'kivra_add_docs(d OUTPUT_DIR html)' 'SOURCE_DIR <dir> is required'
 bad_call 'kivra_add_docs(d SOURCE_DIR src)' 'OUTPUT_DIR <dir> is required'

@@ -47,7 +47,7 @@ for lib in $needed; do
   path=$(ldd "$bin" | awk -v l="$lib" '$1 == l { print $3 } $1 ~ /^\// && $2 != "=>" && substr($1, length($1) - length(l)) == "/" l { print $1 }')
   [ -f "$path" ] || fail "ldd finds no $lib for the packaged kivra"
   package=$(owner "$path") || fail "no package holds $path"
-  tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$package" || fail "Depends: $depends lacks $package (for $lib)"
+  tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | grep -xF "$package" >/dev/null || fail "Depends: $depends lacks $package (for $lib)"
 done
 
 # The extracted binary runs (in a scratch directory: nothing of it must be
@@ -60,6 +60,6 @@ man_page=$staged/usr/share/man/man1/kivra.1.gz
 [ -f "$man_page" ] || fail "the package holds no usr/share/man/man1/kivra.1.gz: $(dpkg-deb -c "$deb")"
 warnings=$(zcat "$man_page" | groff -ww -z -man 2>&1)
 [ -z "$warnings" ] || fail "the packaged manual page gives warnings: $warnings"
-MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -q '^NAME' || fail "man -l shows no NAME section"
+MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep '^NAME' >/dev/null || fail "man -l shows no NAME section"
 [ -f "$staged/usr/share/cmake/kivra/kivraConfig.cmake" ] || fail "the package holds no CMake package"
 echo "$deb: $(field Depends)"
