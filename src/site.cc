@@ -1,6 +1,7 @@
 // site: the page sequence. Workers render pages up to a window ahead of
-// the calling thread, which announces each page and puts it in place in
-// the order of the plan: the progress lines, the warnings and the pages
+// the calling thread, the heaviest of each window first; the calling
+// thread announces each page and puts it in place in the order of the
+// plan: the progress lines, the warnings and the pages
 // are those of one thread doing it all in order. A page whose name is no
 // other page's is put in place by its worker as soon as it is written
 // (named when whole where the name is free, or changing places with the
@@ -33,6 +34,45 @@ std::optional<RunError> write_in_order(const SitePlan& plan, const Theme& theme,
       return failure;
   }
   return std::nullopt;
+}
+
+// About how much work rendering `page` of `plan` is: the objects it shows,
+// or for the main page and the tag index, which sum up the site, its
+// pages. Only the order in which workers take pages depends on it.
+size_t page_weight(const SitePlan& plan, const PlannedPage& page) {
+  switch (page.kind) {
+    case PageKind::kTag:
+      return page.objects.size();
+    case PageKind::kModule:
+      return page.module->children.size() + page.module->entries.size();
+    case PageKind::kLibrary:
+      return page.library->children.size() + page.library->entries.size();
+    case PageKind::kTagIndex:
+    case PageKind::kMain:
+      break;
+  }
+  return plan.pages.size();
+}
+
+// The order in which workers take pages: window by window in the plan's
+// order, and in each window the heaviest page first, so that a large page
+// (the main page, or a tag that most objects carry) starts at once and
+// the others fill the workers beside it, where in plan order it could
+// start last. A page only waits for the pages a window before it, all of
+// an earlier window, so every page taken can be written.
+std::vector<size_t> draft_order(const SitePlan& plan, size_t window) {
+  std::vector<size_t> order(plan.pages.size());
+  std::vector<size_t> weight(plan.pages.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+    weight[i] = page_weight(plan, plan.pages[i]);
+  }
+  for (size_t from = 0; from < order.size(); from += window) {
+    auto end = order.begin() + long(std::min(order.size(), from + window));
+    std::stable_sort(order.begin() + long(from), end,
+                     [&](size_t a, size_t b) { return weight[a] > weight[b]; });
+  }
+  return order;
 }
 
 // What a worker made of one page.
@@ -72,6 +112,7 @@ class PageWriters {
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
+    order_ = draft_order(plan, window_);
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
     // The workers never take the stop signals (no thread of a pool does):
     // the handler runs on this thread, and waits for a file that a worker
@@ -122,9 +163,11 @@ class PageWriters {
         return failure;
       }
       placed_.store(i + 1, std::memory_order_release);
-      // Waiting workers are woken a few slots at a time, not for each.
-      if ((i + 1) % kWakeEvery == 0 || i + 1 == plan_.pages.size()) placed_.notify_all();
+      // Workers waiting for room in the window are woken a few slots at a
+      // time, not for each.
+      if ((i + 1) % kWakeEvery == 0) placed_.notify_all();
     }
+    all_placed();
     remove_earlier_files();
     return std::nullopt;
   }
@@ -136,16 +179,20 @@ class PageWriters {
     // A failed check is reported by the caller, when it reaches the page.
     CheckCapture capture;
     for (;;) {
-      const size_t i = next_.fetch_add(1);
-      if (i >= drafted_.size()) {
+      const size_t taken = next_.fetch_add(1);
+      if (taken >= drafted_.size()) {
         // With every page drafted, this worker helps remove the earlier
-        // files of the last pages once all are in place.
-        for (size_t placed = placed_.load(std::memory_order_acquire); placed < drafted_.size();
-             placed = placed_.load(std::memory_order_acquire))
-          placed_.wait(placed, std::memory_order_acquire);
+        // files of the last pages once all are in place, when pages have
+        // taken the places of earlier files; into an empty directory it
+        // is done. It waits apart from the workers waiting for room, so
+        // that the wake-ups as the pages go in place, which only those
+        // need, find no one to wake.
+        if (!earlier_kept_.load(std::memory_order_relaxed)) return;
+        finished_.wait(0, std::memory_order_acquire);
         if (!stopped_.load()) remove_earlier_files();
         return;
       }
+      const size_t i = order_[taken];
       // Page i takes the slot of page i - window, once that is in place,
       // and the earlier file that page replaced, still at the slot's
       // temporary name, goes first.
@@ -164,6 +211,7 @@ class PageWriters {
         if (page.written && !shared_name_[i]) {
           page.earlier_kept = !page.draft.direct && store_->exchange(planned.file, page.draft);
           page.placed = page.draft.direct || page.earlier_kept;
+          if (page.earlier_kept) earlier_kept_.store(true, std::memory_order_relaxed);
         }
       } catch (...) {
         page.thrown = std::current_exception();
@@ -189,11 +237,19 @@ class PageWriters {
       remove_earlier(&drafted_[j]);
   }
 
+  // Every page is in place (or the run stops): the workers that wait for
+  // that go on.
+  void all_placed() {
+    placed_.notify_all();
+    finished_.store(1, std::memory_order_release);
+    finished_.notify_all();
+  }
+
   void stop() {
     stopped_.store(true);
     // Every waiting worker gets past its wait and sees the stop.
     placed_.store(size_t(-1) / 2);
-    placed_.notify_all();
+    all_placed();
     pool_->wait();
   }
 
@@ -225,11 +281,17 @@ class PageWriters {
   std::vector<std::atomic<int>> done_;
   // Whether another page of the plan has page i's name.
   std::vector<bool> shared_name_;
+  // The pages in the order workers take them, and the next one to take.
+  std::vector<size_t> order_;
   std::atomic<size_t> next_{0};
   // The next of the last pages whose earlier file is to go.
   std::atomic<size_t> removing_{0};
   // The pages in place; past every page once the workers are to stop.
   std::atomic<size_t> placed_{0};
+  // Every page is in place, or the run stops (an int: a futex of its own).
+  std::atomic<int> finished_{0};
+  // A worker has put a page in the place of an earlier file.
+  std::atomic<bool> earlier_kept_{false};
   std::atomic<bool> stopped_{false};
   // The directory of each worker's temporary files, which the worker makes
   // and the caller removes once the workers are gone.
