@@ -13,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -56,10 +57,11 @@ void print_progress(const CollectOptions& options, const char* prefix, const std
 }
 
 // Grafts `part`, made of the record of the scanned file of `step`, onto
-// the model, and reports the record's warnings in their order.
+// the model (none: the record files nothing), and reports the record's
+// warnings in their order.
 void merge_record(const CollectOptions& options, RunModel* model, const WalkStep& step,
                   const FileRecord& record, FilePart* part) {
-  graft_part(model, step.libname, step.modname, part);
+  if (part) graft_part(model, step.libname, step.modname, part);
   if (!options.warnings) return;
   for (const ScanEvent& e : record)
     if (e.kind == ScanEvent::Kind::kWarning) options.warnings->source(e.warning);
@@ -132,7 +134,9 @@ class Pipeline : public WalkSink {
     size_t index;  // in the walk
     bool done = false;
     ScanResult result;
-    FilePart part;     // what the record adds to the model
+    // What the record adds to the model; none where it is empty, as most
+    // files' are.
+    std::unique_ptr<FilePart> part;
     size_t bytes = 0;  // the record's, about
   };
 
@@ -215,7 +219,7 @@ class Pipeline : public WalkSink {
   struct Scanned {
     Slot* slot;
     ScanResult result;
-    FilePart part;
+    std::unique_ptr<FilePart> part;
     size_t bytes;
   };
 
@@ -266,8 +270,9 @@ class Pipeline : public WalkSink {
           size_t bytes = record_bytes(result.record);
           // The file's part of the model is made here, side by side, so
           // that the merge only grafts it on.
-          FilePart part;
-          if (!result.failure) part = file_part(result.record);
+          std::unique_ptr<FilePart> part;
+          if (!result.failure && !result.record.empty())
+            part = std::make_unique<FilePart>(file_part(result.record));
           scanned.push_back({batch[i], std::move(result), std::move(part), bytes});
         }
         lock.lock();
@@ -308,7 +313,8 @@ class Pipeline : public WalkSink {
         if (s.result.failure) {
           *failure = std::move(s.result.failure);
         } else {
-          merge_record(options_, model_, s.step, s.result.record, &s.part);
+          merge_record(options_, model_, s.step, s.result.record, s.part.get());
+          s.part.reset();
           s.result.record.clear();
         }
         break;
@@ -434,7 +440,7 @@ class InOrder : public WalkSink {
         return false;
       }
       FilePart part = file_part(result.record);
-      merge_record(options_, model_, step, result.record, &part);
+      merge_record(options_, model_, step, result.record, result.record.empty() ? nullptr : &part);
       return true;
     } catch (...) {
       thrown_ = std::current_exception();
