@@ -319,6 +319,15 @@ struct Piece {
   size_t end = 0;
 };
 
+// A line of the first pass: a view of the comment's lines where it reads
+// them as written, else `size` bytes at `at` of the pass's own text (which
+// may move as it grows).
+struct LineSpan {
+  const char* base;  // null for the pass's text
+  size_t at;
+  size_t size;
+};
+
 // A run of the comment that one command opens. The views are of the
 // comment's lines, which outlive the reading.
 struct Target {
@@ -346,7 +355,7 @@ struct DoxygenBuffers::Room {
   std::vector<Target> targets;
   std::vector<Piece> pieces;
   std::string text;
-  std::vector<std::pair<size_t, size_t>> spans;
+  std::vector<LineSpan> spans;
   std::vector<std::string_view> lines;  // the spans as views, for the second pass
   std::string pending;
   std::vector<std::string_view> code_lines;
@@ -406,7 +415,7 @@ class FirstPass {
   void lines(std::vector<std::string_view>* out) const {
     out->clear();
     out->reserve(spans_.size());
-    for (auto [at, size] : spans_) out->emplace_back(text_.data() + at, size);
+    for (const LineSpan& l : spans_) out->emplace_back((l.base ? l.base : text_.data()) + l.at, l.size);
   }
 
   std::vector<Target>& targets_;
@@ -436,13 +445,27 @@ class FirstPass {
   // of the pass, so that a text piece goes on at the end.
   void add_line(std::string_view line) {
     if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
-    spans_.push_back({text_.size(), line.size()});
+    spans_.push_back({nullptr, text_.size(), line.size()});
     text_.append(line);
+    pieces_.back().end = spans_.size();
+  }
+
+  // The same for a line as read, a view that outlives the pass.
+  void add_line_as_read(std::string_view line) {
+    if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
+    spans_.push_back({line.data(), 0, line.size()});
     pieces_.back().end = spans_.size();
   }
 
   void flush() {
     if (!pending_.empty() || pending_used_) add_line(pending_);
+    pending_.clear();
+    pending_used_ = false;
+  }
+
+  // flush() for a pending line that is `line` as read.
+  void flush_as_read(std::string_view line) {
+    add_line_as_read(line);
     pending_.clear();
     pending_used_ = false;
   }
@@ -466,8 +489,7 @@ class FirstPass {
         std::string_view l = code_lines_[n];
         if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
         while (!l.empty() && is_blank(l.back())) l.remove_suffix(1);
-        spans_.push_back({text_.size(), l.size()});
-        text_.append(l);
+        spans_.push_back({l.data(), 0, l.size()});
       }
       pieces_.back().end = spans_.size();
     }
@@ -546,32 +568,32 @@ class FirstPass {
     }
     if (fence_.empty() && opens_fence(t)) {
       fence_.assign(t.substr(0, t.find_first_not_of(t[0])));
-      pending_.assign(line);
-      pending_used_ = true;
-      flush();
+      flush_as_read(line);
       return;
     }
     if (!fence_.empty()) {
       if (t.substr(0, fence_.size()) == fence_ && t.find_first_not_of(fence_[0]) == std::string_view::npos)
         fence_.clear();
-      pending_.assign(line);
-      pending_used_ = true;
-      flush();
+      flush_as_read(line);
       return;
     }
     if (t.empty()) {
       flush();
       if (current().kind != Target::Kind::kDescription) start({});
-      pending_used_ = true;  // the blank line that parts paragraphs
-      flush();
+      flush_as_read({});  // the blank line that parts paragraphs
       return;
     }
     // The indentation stays for the Markdown pass.
     size_t indent = line.find_first_not_of(' ');
-    pending_.assign(indent, ' ');
-    pending_used_ = true;
     std::string_view rest = line.substr(indent);
-    size_t i = 0;
+    size_t i = kOpensInLine.find(rest.data(), rest.data() + rest.size()) - rest.data();
+    if (i == rest.size()) {
+      // Nothing to read in it: the line goes on as read.
+      flush_as_read(line);
+      return;
+    }
+    pending_.assign(line.substr(0, indent + i));
+    pending_used_ = true;
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
       size_t plain = kOpensInLine.find(rest.data() + i, rest.data() + rest.size()) - rest.data();
@@ -817,7 +839,7 @@ class FirstPass {
   std::string& fence_;
   // The pieces' lines, each a span of `text_`.
   std::string& text_;
-  std::vector<std::pair<size_t, size_t>>& spans_;
+  std::vector<LineSpan>& spans_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -888,12 +910,10 @@ void append_text_blocks(DocText* to, DocText&& from) {
   to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-// The text of target `t`, whose pieces' lines are `room->lines`.
-DocText render(const Target& t, DoxygenBuffers::Room* room) {
+// Appends the blocks of target `t`, whose pieces' lines are `room->lines`,
+// to `out`.
+void render(const Target& t, DoxygenBuffers::Room* room, DocText* out) {
   const std::vector<std::string_view>& lines = room->lines;
-  // The blocks gather in the room's list, then move to one of their size.
-  DocText& text = room->blocks;
-  text.clear();
   for (size_t n = t.first_piece; n < t.end_piece; ++n) {
     const Piece& p = room->pieces[n];
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
@@ -906,13 +926,17 @@ DocText render(const Target& t, DoxygenBuffers::Room* room) {
         code += l;
         code += '\n';
       }
-      text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
+      out->push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
     } else {
-      markdown_append_blocks(piece, inline_command, &room->markdown, &text);
+      markdown_append_blocks(piece, inline_command, &room->markdown, out);
     }
   }
-  DocText out(std::make_move_iterator(text.begin()), std::make_move_iterator(text.end()));
-  text.clear();
+}
+
+// The text of target `t`.
+DocText render(const Target& t, DoxygenBuffers::Room* room) {
+  DocText out;
+  render(t, room, &out);
   return out;
 }
 
@@ -1055,15 +1079,20 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   for (const Target& t : pass.targets_) {
     switch (t.kind) {
       case Target::Kind::kDescription:
-        append_text_blocks(&out.description, render(t, room));
+        render(t, room, &out.description);
         break;
       case Target::Kind::kBrief: {
         brief_given = true;
-        for (const DocBlock& b : render(t, room)) {
+        // The blocks gather in the room's list; their spans move on.
+        DocText& blocks = room->blocks;
+        blocks.clear();
+        render(t, room, &blocks);
+        for (DocBlock& b : blocks) {
           if (!out.summary.empty()) append_text(&out.summary, " ");
-          if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
-          for (const DocSpans& item : b.items) append_spans(&out.summary, item);
+          if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, std::move(b.spans));
+          for (DocSpans& item : b.items) append_spans(&out.summary, std::move(item));
         }
+        blocks.clear();
         break;
       }
       case Target::Kind::kParam:
@@ -1075,14 +1104,17 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
         out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
         break;
       case Target::Kind::kSection: {
-        DocText text = render(t, room);
-        if (t.title == "See also") link_names(&text);
         auto it = std::find_if(out.sections.begin(), out.sections.end(),
                                [&](const DocSection& s) { return s.title == t.title; });
-        if (it == out.sections.end())
-          out.sections.push_back({std::string(t.title), std::move(text)});
-        else
+        if (it == out.sections.end()) {
+          DocSection& s = out.sections.emplace_back(DocSection{std::string(t.title), {}});
+          render(t, room, &s.text);
+          if (t.title == "See also") link_names(&s.text);
+        } else {
+          DocText text = render(t, room);
+          if (t.title == "See also") link_names(&text);
           append_text_blocks(&it->text, std::move(text));
+        }
         break;
       }
       case Target::Kind::kDropped:
@@ -1096,17 +1128,26 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
       out.summary = std::move(first);
       out.description.erase(out.description.begin());
     } else {
-      out.summary.assign(first.begin(), first.begin() + s);
-      append_text(&out.summary, std::string_view(first[s].text).substr(0, at));
-      DocSpans rest;
-      std::string_view tail = std::string_view(first[s].text).substr(at);
-      while (!tail.empty() && tail[0] == ' ') tail.remove_prefix(1);
-      append_text(&rest, tail);
-      rest.insert(rest.end(), first.begin() + s + 1, first.end());
-      if (rest.empty())
-        out.description.erase(out.description.begin());
-      else
-        first = std::move(rest);
+      // The spans before the sentence's end move to the summary, with the
+      // text of the span it ends in up to its end; the rest stays, less
+      // the blanks after the end.
+      out.summary.assign(std::make_move_iterator(first.begin()), std::make_move_iterator(first.begin() + s));
+      std::string& ends = first[s].text;
+      size_t tail = at;
+      while (tail < ends.size() && ends[tail] == ' ') ++tail;
+      const bool whole = tail == ends.size();
+      if (whole && at == ends.size() && (out.summary.empty() || out.summary.back().kind != DocSpan::Kind::kText)) {
+        out.summary.push_back(std::move(first[s]));
+      } else {
+        append_text(&out.summary, std::string_view(ends).substr(0, at));
+      }
+      if (whole) {
+        first.erase(first.begin(), first.begin() + s + 1);
+      } else {
+        ends.erase(0, tail);
+        first.erase(first.begin(), first.begin() + s);
+      }
+      if (first.empty()) out.description.erase(out.description.begin());
     }
   }
   return out;

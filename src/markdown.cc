@@ -250,6 +250,31 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
   }
 }
 
+void append_spans(DocSpans* out, DocSpans&& spans) {
+  size_t n = 0;
+  if (out->empty()) {
+    // The spans become the list, joined as the copy joins them.
+    *out = std::move(spans);
+    size_t kept = 0;
+    for (; n < out->size(); ++n) {
+      DocSpan& s = (*out)[n];
+      if (s.kind == DocSpan::Kind::kText && s.text.empty()) continue;
+      if (s.kind == DocSpan::Kind::kText && kept > 0 && (*out)[kept - 1].kind == DocSpan::Kind::kText)
+        (*out)[kept - 1].text += s.text;
+      else if (kept++ != n)
+        (*out)[kept - 1] = std::move(s);
+    }
+    out->resize(kept);
+    return;
+  }
+  for (DocSpan& s : spans) {
+    if (s.kind == DocSpan::Kind::kText)
+      append_text(out, s.text);
+    else
+      out->push_back(std::move(s));
+  }
+}
+
 namespace {
 
 // The spans of `text` into `result`, through `scratch`.
