@@ -1067,13 +1067,15 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   pass.read(room->stripped);
   pass.lines(&room->lines);
 
-  size_t params = 0, retvals = 0;
+  size_t params = 0, retvals = 0, sections = 0;
   for (const Target& t : pass.targets_) {
     if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
     retvals += t.kind == Target::Kind::kRetval;
+    sections += t.kind == Target::Kind::kSection;
   }
   out.params.reserve(params);
   out.retvals.reserve(retvals);
+  out.sections.reserve(sections);
 
   bool brief_given = false;
   for (const Target& t : pass.targets_) {
@@ -1097,7 +1099,8 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
       }
       case Target::Kind::kParam:
         for_each_name(t.names, [&](std::string_view name) {
-          out.params.push_back({std::string(name), t.direction, render(t, room), t.line});
+          DocField& f = out.params.emplace_back(DocField{std::string(name), t.direction, {}, t.line});
+          render(t, room, &f.text);
         });
         break;
       case Target::Kind::kRetval:
@@ -1263,6 +1266,7 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
     comment.retvals.clear();
   }
 
+  e.members.reserve(decl.members.size());
   for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
   return e;
 }

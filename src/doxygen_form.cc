@@ -11,32 +11,38 @@
 
 namespace {
 
-// The facts of `d` an entry needs, as views of `d` and `file`.
-DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
-  DoxygenDecl dd;
-  dd.kind = cdecl_kind_name(d.kind);
-  if (d.kind == CDecl::Kind::kVariable) dd.kind = "global";
-  dd.name = d.name;
-  dd.decl = d.text;
-  auto member = [&](const CField& m) {
-    DoxygenMember out{m.name, {}, m.line};
-    out.comments.reserve(m.comments.size());
+// The facts of `d` an entry needs, as views of `d` and `file`, into `dd`,
+// whose lists are reused from one declaration to the next.
+void doxygen_decl(const CFile& file, const CDecl& d, DoxygenDecl* dd) {
+  dd->kind = cdecl_kind_name(d.kind);
+  if (d.kind == CDecl::Kind::kVariable) dd->kind = "global";
+  dd->name = d.name;
+  dd->decl = d.text;
+  // The next member of `list`, reusing the one an earlier declaration had
+  // there.
+  auto member = [&](const CField& m, std::vector<DoxygenMember>* list, size_t* used) {
+    if (*used == list->size()) list->emplace_back();
+    DoxygenMember& out = (*list)[(*used)++];
+    out.name = m.name;
+    out.line = m.line;
+    out.comments.clear();
     for (size_t k : m.comments) {
       if (out.comments.empty()) out.line = file.comments[k].line;
       out.comments.push_back(file.comments[k].text);
     }
-    return out;
   };
-  dd.params.reserve(d.params.size());
-  dd.members.reserve(d.members.size());
+  dd->params.clear();
+  size_t param_comments = 0, members = 0;
   for (const CField& p : d.params) {
     if (p.name.empty()) continue;
-    dd.params.push_back(p.name);
-    if (!p.comments.empty()) dd.param_comments.push_back(member(p));
+    dd->params.push_back(p.name);
+    if (!p.comments.empty()) member(p, &dd->param_comments, &param_comments);
   }
   for (const CField& m : d.members)
-    if (!m.hidden) dd.members.push_back(member(m));
-  return dd;
+    if (!m.hidden) member(m, &dd->members, &members);
+  // The lists shrink to what this declaration has.
+  dd->param_comments.resize(param_comments);
+  dd->members.resize(members);
 }
 
 // The groups open at a comment of a file: those of the "@{" blocks not yet
@@ -50,8 +56,10 @@ struct GroupState : CReadState {
   // the comments are read ("extern "C" {" counts for nothing).
   size_t at = 0;
   int depth = 0;
-  // The room the file's comments are read in, one after the other.
+  // The room the file's comments are read in, one after the other, and
+  // the facts of their declarations.
   DoxygenBuffers buffers;
+  DoxygenDecl decl;
 };
 
 // Advances `g`'s brace depth to `to`, past comments and literals.
@@ -234,8 +242,9 @@ class DoxygenReader : public CommentReader {
       while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     }
     std::vector<DocWarning> warnings;
+    doxygen_decl(file, d, &groups->decl);
     auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings, &groups->buffers));
+        doxygen_entry(std::move(parsed), groups->decl, pos, &warnings, &groups->buffers));
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";

@@ -176,9 +176,9 @@ size_t fence(std::string_view text, char* mark) {
 // The bytes that a plain run stops at: those that may open an inline form
 // (a command, an escape, code, emphasis, a link, a reference) and a NUL
 // byte, which end it, and "(", which may close the name of a reference
-// "name()". Two sets, of eight bytes at the most each.
+// "name()". The eight of the first kind make a set; the other two are
+// looked for one by one, which costs less for so few.
 const ByteSet kOpensInline("\\@`*_[#:");
-const ByteSet kCallOrNul("(\0");
 
 // The first byte of a set at or after a place in one text, remembered: the
 // searches of one text come with growing starts, so each byte is looked at
@@ -205,24 +205,43 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // The spans of one text as they are read: plain text gathers in `run` and
 // goes out as one span before the next span of another kind, or at the
-// end.
+// end. Pieces that follow each other in the text being read gather as a
+// view of it, copied to `run` only when a piece from elsewhere joins them.
 class SpanWriter {
  public:
   SpanWriter(DocSpans* out, std::string* run) : out_(out), run_(run) {}
-  void text(std::string_view t) { run_->append(t); }
+  void text(std::string_view t) {
+    if (t.empty()) return;
+    if (!run_->empty()) {
+      run_->append(t);
+    } else if (view_.empty()) {
+      view_ = t;
+    } else if (t.data() == view_.data() + view_.size()) {
+      view_ = std::string_view(view_.data(), view_.size() + t.size());
+    } else {
+      run_->assign(view_);
+      run_->append(t);
+      view_ = {};
+    }
+  }
   void span(DocSpan s) {
     flush();
     out_->push_back(std::move(s));
   }
   void flush() {
-    if (run_->empty()) return;
-    append_text(out_, *run_);
-    run_->clear();
+    if (!view_.empty()) {
+      append_text(out_, view_);
+      view_ = {};
+    } else if (!run_->empty()) {
+      append_text(out_, *run_);
+      run_->clear();
+    }
   }
 
  private:
   DocSpans* out_;
   std::string* run_;
+  std::string_view view_;
 };
 
 void add_word_text(std::string* text, std::string_view words) {
@@ -238,7 +257,7 @@ void append_text(DocSpans* out, std::string_view text) {
   if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
     out->back().text += text;
   else
-    out->push_back({DocSpan::Kind::kText, std::string(text), ""});
+    out->emplace_back().text.assign(text);  // a span is plain text until told
 }
 
 void append_spans(DocSpans* out, const DocSpans& spans) {
@@ -283,7 +302,14 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
-  NextIn next_opener(text, kOpensInline), next_call(text, kCallOrNul);
+  NextIn next_opener(text, kOpensInline);
+  NextOf next_call(text, '('), next_nul(text, '\0');
+  if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
+    // No byte of it opens anything: one plain run.
+    result->clear();
+    if (!text.empty()) result->emplace_back().text.assign(text);
+    return;
+  }
   auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
   // Where the run of identifier bytes before `at` begins. The stops of the
   // plain runs come in order, and the last "_" one remembers its run, so
@@ -312,7 +338,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     // name of a "name()"; the cases below read it.
     size_t plain = i;
     while (true) {
-      plain = std::min(next_opener.find(plain), next_call.find(plain));
+      plain = std::min({next_opener.find(plain), next_call.find(plain), next_nul.find(plain)});
       if (plain >= text.size()) break;
       char stop = text[plain];
       if (stop != '(' && stop != '_') break;
@@ -364,12 +390,12 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     if (c == '`') {
       size_t run = 1;
       while (i + run < text.size() && text[i + run] == '`') ++run;
-      std::string marks(run, '`');
+      std::string_view marks = text.substr(i, run);
       size_t close = text.find(marks, i + run);
       while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
         close = text.find(marks, close + run + 1);
       if (close == std::string_view::npos) {
-        out.text(marks);
+        out.text(text.substr(i, run));
         i += run;
         continue;
       }
@@ -410,7 +436,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
           continue;
         }
       }
-      out.text("[");
+      out.text(text.substr(i, 1));
       ++i;
       continue;
     }
@@ -481,8 +507,7 @@ void markdown_append_blocks(std::span<const std::string_view> lines, InlineComma
 
   auto close_para = [&] {
     if (para.empty()) return;
-    blocks.push_back({DocBlock::Kind::kParagraph, {}, {}, ""});
-    inline_spans(para, command, &scratch, &blocks.back().spans);
+    inline_spans(para, command, &scratch, &blocks.emplace_back().spans);  // a block is a paragraph until told
     para.clear();
   };
   auto close_item = [&] {
