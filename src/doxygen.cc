@@ -914,6 +914,24 @@ void append_text_blocks(DocText* to, DocText&& from) {
 // to `out`.
 void render(const Target& t, DoxygenBuffers::Room* room, DocText* out) {
   const std::vector<std::string_view>& lines = room->lines;
+  if (out->empty()) {
+    // Room for a block for each run of lines apart by empty ones, about as
+    // many as the text has: the first pass's blank lines are empty.
+    size_t runs = 0;
+    for (size_t n = t.first_piece; n < t.end_piece; ++n) {
+      const Piece& p = room->pieces[n];
+      if (p.code) {
+        ++runs;
+        continue;
+      }
+      bool blank = true;
+      for (size_t l = p.first; l < p.end; ++l) {
+        runs += blank && !lines[l].empty();
+        blank = lines[l].empty();
+      }
+    }
+    out->reserve(runs);
+  }
   for (size_t n = t.first_piece; n < t.end_piece; ++n) {
     const Piece& p = room->pieces[n];
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
@@ -1169,9 +1187,9 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
   DocEntry e;
   e.form = "doxygen";
   e.pos = pos;
-  e.kind = decl.kind;
-  e.name = decl.name;
-  e.decl = decl.decl;
+  e.kind = std::string(decl.kind);
+  e.name = std::string(decl.name);
+  e.decl = std::string(decl.decl);
   if (e.kind.empty()) {
     static const std::unordered_map<std::string_view, std::string_view> kinds = {
         {"fn", "function"}, {"struct", "struct"}, {"union", "union"}, {"enum", "enum"},

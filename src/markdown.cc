@@ -257,7 +257,7 @@ void append_text(DocSpans* out, std::string_view text) {
   if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
     out->back().text += text;
   else
-    out->emplace_back().text.assign(text);  // a span is plain text until told
+    out->emplace_back(DocSpan::Kind::kText, std::string(text));
 }
 
 void append_spans(DocSpans* out, const DocSpans& spans) {
@@ -307,7 +307,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
     // No byte of it opens anything: one plain run.
     result->clear();
-    if (!text.empty()) result->emplace_back().text.assign(text);
+    if (!text.empty()) result->emplace_back(DocSpan::Kind::kText, std::string(text));
     return;
   }
   auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
