@@ -172,8 +172,43 @@ struct CmdInfo {
   const char* title = "";  // kSection's title, kCode's and kSkipRegion's end
 };
 
-const std::unordered_map<std::string_view, CmdInfo>& commands() {
-  static const std::unordered_map<std::string_view, CmdInfo> table = {
+// The commands by name: an open table of a power of two slots, found by a
+// hash of the name's bytes and the slots after it, which costs less than a
+// hash map's lookup for names this short. Built once; a name given twice
+// keeps its first entry.
+class CommandTable {
+ public:
+  CommandTable(std::initializer_list<std::pair<std::string_view, CmdInfo>> entries) {
+    for (const auto& [name, info] : entries) {
+      size_t h = hash(name);
+      while (!slots_[h].name.empty() && slots_[h].name != name) h = (h + 1) % kSlots;
+      if (slots_[h].name.empty()) slots_[h] = {name, info};
+    }
+  }
+
+  // The command named `name`, or null.
+  const CmdInfo* find(std::string_view name) const {
+    for (size_t h = hash(name); !slots_[h].name.empty(); h = (h + 1) % kSlots)
+      if (slots_[h].name == name) return &slots_[h].info;
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;  // past three times the commands
+  static size_t hash(std::string_view name) {
+    size_t h = name.size();
+    for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
+    return h % kSlots;
+  }
+  struct Slot {
+    std::string_view name;
+    CmdInfo info{Cmd::kDrop};
+  };
+  Slot slots_[kSlots];
+};
+
+const CommandTable& commands() {
+  static const CommandTable table = {
       {"brief", {Cmd::kBrief}},
       {"short", {Cmd::kBrief}},
       {"details", {Cmd::kDetails}},
@@ -398,8 +433,10 @@ class FirstPass {
     start_target({});
   }
 
-  // Reads `lines`, views that outlive the pass.
-  void read(const std::vector<std::string_view>& lines) {
+  // Reads `lines`, views that outlive the pass, most of them of `comment`.
+  void read(const std::vector<std::string_view>& lines, std::string_view comment) {
+    comment_ = comment;
+    searched_ = found_ = nullptr;
     size_t bytes = 0;
     for (std::string_view l : lines) bytes += l.size();
     text_.reserve(bytes);
@@ -522,6 +559,21 @@ class FirstPass {
     return d > 0 && d + 1 < t.size() && (t[d] == '.' || t[d] == ')') && t[d + 1] == ' ';
   }
 
+  // The first byte of `text` from `at` on that may open a code span, an
+  // escape or a command, or its size. In a view of the comment the search
+  // goes on to the comment's end, and its find serves the lines up to it.
+  size_t find_opener(std::string_view text, size_t at) {
+    const char* p = text.data() + at;
+    const char* end = text.data() + text.size();
+    const char* comment_end = comment_.data() + comment_.size();
+    if (!(p >= comment_.data() && end <= comment_end)) return kOpensInLine.find(p, end) - text.data();
+    if (!(searched_ != nullptr && searched_ <= p && p <= found_)) {
+      searched_ = p;
+      found_ = kOpensInLine.find(p, comment_end);
+    }
+    return static_cast<size_t>(std::min(found_, end) - text.data());
+  }
+
   void read_line(std::string_view line) {
     // An indented code block: after a blank line that follows plain text,
     // lines indented by four or more, read as written (no commands).
@@ -586,7 +638,7 @@ class FirstPass {
     // The indentation stays for the Markdown pass.
     size_t indent = line.find_first_not_of(' ');
     std::string_view rest = line.substr(indent);
-    size_t i = kOpensInLine.find(rest.data(), rest.data() + rest.size()) - rest.data();
+    size_t i = find_opener(rest, 0);
     if (i == rest.size()) {
       // Nothing to read in it: the line goes on as read.
       flush_as_read(line);
@@ -596,7 +648,7 @@ class FirstPass {
     pending_used_ = true;
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
-      size_t plain = kOpensInLine.find(rest.data() + i, rest.data() + rest.size()) - rest.data();
+      size_t plain = find_opener(rest, i);
       if (plain > i) {
         pending_.append(rest.substr(i, plain - i));
         i = plain;
@@ -625,15 +677,15 @@ class FirstPass {
         ++i;
         continue;
       }
-      auto it = commands().find(name);
-      if (it == commands().end()) {
+      const CmdInfo* info = commands().find(name);
+      if (info == nullptr) {
         warn(name, c);
         pending_.append(rest.substr(i, 1 + name.size()));
         i += 1 + name.size();
         continue;
       }
       std::string_view after = rest.substr(i + 1 + name.size());
-      size_t used = command(it->second, name, c, after);
+      size_t used = command(*info, name, c, after);
       if (internal_ || code_ != nullptr) {
         if (code_ != nullptr) {
           // The code may begin on the command's own line.
@@ -824,6 +876,11 @@ class FirstPass {
   }
 
   const std::string& file_;
+  // The comment's text, and the last search for an opener in it: from
+  // `searched_`, the first one found at `found_`.
+  std::string_view comment_;
+  const char* searched_ = nullptr;
+  const char* found_ = nullptr;
   unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
@@ -847,8 +904,8 @@ class FirstPass {
 size_t inline_command(std::string_view text, size_t at, DocSpans* out) {
   std::string_view name = command_name(text, at);
   if (name.empty()) return 0;
-  auto it = commands().find(name);
-  if (it == commands().end() || it->second.cmd != Cmd::kInline) return 0;
+  const CmdInfo* info = commands().find(name);
+  if (info == nullptr || info->cmd != Cmd::kInline) return 0;
   size_t head = 1 + name.size();
   std::string_view rest = text.substr(at + head);
   if (name == "n") return head;
@@ -1082,7 +1139,7 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   DoxygenComment out;
   FirstPass pass(file, line, &out, room);
   strip_markers(comment, &room->raw, &room->stripped, &room->copies);
-  pass.read(room->stripped);
+  pass.read(room->stripped, comment);
   pass.lines(&room->lines);
 
   size_t params = 0, retvals = 0, sections = 0;
