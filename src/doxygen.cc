@@ -78,11 +78,15 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
     while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
   }
-  size_t start = 0;
-  while (start <= comment.size()) {
-    size_t end = comment.find('\n', start);
-    if (end == std::string_view::npos) end = comment.size();
-    std::string_view line(comment.data() + start, end - start);
+  // The common indentation of the lines that count for it, found as they
+  // are read, and whether any is indented with a tab.
+  size_t common = std::string::npos;
+  bool tabbed = false;
+  const char* p = comment.data();
+  const char* const comment_end = p + comment.size();
+  while (true) {
+    const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
+    std::string_view line(p, (nl ? nl : comment_end) - p);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
@@ -104,20 +108,28 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     }
     std::string_view text = line.substr(k);
     while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
-    if (text.empty())
+    if (text.empty()) {
       raw.push_back({0, text, false});
-    else
+    } else {
+      if (!(block && raw.empty())) common = std::min(common, col);
+      tabbed |= tabs;
       raw.push_back({col, text, tabs});
-    start = end + 1;
+    }
+    if (!nl) break;
+    p = nl + 1;
   }
-  size_t common = std::string::npos;
+  if (common == std::string::npos) common = 0;
   for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
-    if (!raw[n].text.empty()) common = std::min(common, raw[n].indent);
-  if (common != std::string::npos)
-    for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
-      if (!raw[n].text.empty()) raw[n].indent -= common;
-  if (!raw.empty()) raw[0].indent = 0;
+    if (!raw[n].text.empty()) raw[n].indent -= common;
+  raw[0].indent = 0;
 
+  lines->clear();
+  lines->reserve(raw.size());
+  if (!tabbed) {
+    // All spaces before each text: its view opens `indent` bytes early.
+    for (const RawLine& r : raw) lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
+    return;
+  }
   // The copies go to `buffer` sized for them first, so that no view of it
   // moves.
   size_t copied = 0;
@@ -125,11 +137,8 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     if (r.tabs && r.indent > 0) copied += r.indent + r.text.size();
   buffer->clear();
   buffer->reserve(copied);
-  lines->clear();
-  lines->reserve(raw.size());
   for (const RawLine& r : raw) {
     if (!(r.tabs && r.indent > 0)) {
-      // All spaces before the text: the view opens `indent` bytes early.
       lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
       continue;
     }
@@ -1008,6 +1017,31 @@ void render(const Target& t, DoxygenBuffers::Room* room, DocText* out) {
   }
 }
 
+// Whether the first pass would pass the comment's `lines` on as they are:
+// the comment holds no byte that opens a command, a code span or an escape,
+// and no line is indented enough to open indented code.
+bool plain_text(std::string_view comment, const std::vector<std::string_view>& lines) {
+  if (kOpensInLine.find(comment.data(), comment.data() + comment.size()) != comment.data() + comment.size())
+    return false;
+  for (std::string_view l : lines)
+    if (l.size() >= 4 && l.substr(0, 4) == "    ") return false;
+  return true;
+}
+
+// Appends the blocks of `lines`, as one text piece, to `out`.
+void render_lines(std::span<const std::string_view> lines, DoxygenBuffers::Room* room, DocText* out) {
+  if (out->empty()) {
+    size_t runs = 0;
+    bool blank = true;
+    for (std::string_view l : lines) {
+      runs += blank && !l.empty();
+      blank = l.empty();
+    }
+    out->reserve(runs);
+  }
+  markdown_append_blocks(lines, inline_command, &room->markdown, out);
+}
+
 // The text of target `t`.
 DocText render(const Target& t, DoxygenBuffers::Room* room) {
   DocText out;
@@ -1137,66 +1171,72 @@ namespace {
 
 DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room) {
   DoxygenComment out;
-  FirstPass pass(file, line, &out, room);
   strip_markers(comment, &room->raw, &room->stripped, &room->copies);
-  pass.read(room->stripped, comment);
-  pass.lines(&room->lines);
-
-  size_t params = 0, retvals = 0, sections = 0;
-  for (const Target& t : pass.targets_) {
-    if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
-    retvals += t.kind == Target::Kind::kRetval;
-    sections += t.kind == Target::Kind::kSection;
-  }
-  out.params.reserve(params);
-  out.retvals.reserve(retvals);
-  out.sections.reserve(sections);
-
   bool brief_given = false;
-  for (const Target& t : pass.targets_) {
-    switch (t.kind) {
-      case Target::Kind::kDescription:
-        render(t, room, &out.description);
-        break;
-      case Target::Kind::kBrief: {
-        brief_given = true;
-        // The blocks gather in the room's list; their spans move on.
-        DocText& blocks = room->blocks;
-        blocks.clear();
-        render(t, room, &blocks);
-        for (DocBlock& b : blocks) {
-          if (!out.summary.empty()) append_text(&out.summary, " ");
-          if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, std::move(b.spans));
-          for (DocSpans& item : b.items) append_spans(&out.summary, std::move(item));
+  if (plain_text(comment, room->stripped)) {
+    // The first pass would make the lines one piece of the description, as
+    // they are.
+    render_lines(room->stripped, room, &out.description);
+  } else {
+    FirstPass pass(file, line, &out, room);
+    pass.read(room->stripped, comment);
+    pass.lines(&room->lines);
+
+    size_t params = 0, retvals = 0, sections = 0;
+    for (const Target& t : pass.targets_) {
+      if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
+      retvals += t.kind == Target::Kind::kRetval;
+      sections += t.kind == Target::Kind::kSection;
+    }
+    out.params.reserve(params);
+    out.retvals.reserve(retvals);
+    out.sections.reserve(sections);
+
+    for (const Target& t : pass.targets_) {
+      switch (t.kind) {
+        case Target::Kind::kDescription:
+          render(t, room, &out.description);
+          break;
+        case Target::Kind::kBrief: {
+          brief_given = true;
+          // The blocks gather in the room's list; their spans move on.
+          DocText& blocks = room->blocks;
+          blocks.clear();
+          render(t, room, &blocks);
+          for (DocBlock& b : blocks) {
+            if (!out.summary.empty()) append_text(&out.summary, " ");
+            if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, std::move(b.spans));
+            for (DocSpans& item : b.items) append_spans(&out.summary, std::move(item));
+          }
+          blocks.clear();
+          break;
         }
-        blocks.clear();
-        break;
-      }
-      case Target::Kind::kParam:
-        for_each_name(t.names, [&](std::string_view name) {
-          DocField& f = out.params.emplace_back(DocField{std::string(name), t.direction, {}, t.line});
-          render(t, room, &f.text);
-        });
-        break;
-      case Target::Kind::kRetval:
-        out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
-        break;
-      case Target::Kind::kSection: {
-        auto it = std::find_if(out.sections.begin(), out.sections.end(),
-                               [&](const DocSection& s) { return s.title == t.title; });
-        if (it == out.sections.end()) {
-          DocSection& s = out.sections.emplace_back(DocSection{std::string(t.title), {}});
-          render(t, room, &s.text);
-          if (t.title == "See also") link_names(&s.text);
-        } else {
-          DocText text = render(t, room);
-          if (t.title == "See also") link_names(&text);
-          append_text_blocks(&it->text, std::move(text));
+        case Target::Kind::kParam:
+          for_each_name(t.names, [&](std::string_view name) {
+            DocField& f = out.params.emplace_back(DocField{std::string(name), t.direction, {}, t.line});
+            render(t, room, &f.text);
+          });
+          break;
+        case Target::Kind::kRetval:
+          out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
+          break;
+        case Target::Kind::kSection: {
+          auto it = std::find_if(out.sections.begin(), out.sections.end(),
+                                 [&](const DocSection& s) { return s.title == t.title; });
+          if (it == out.sections.end()) {
+            DocSection& s = out.sections.emplace_back(DocSection{std::string(t.title), {}});
+            render(t, room, &s.text);
+            if (t.title == "See also") link_names(&s.text);
+          } else {
+            DocText text = render(t, room);
+            if (t.title == "See also") link_names(&text);
+            append_text_blocks(&it->text, std::move(text));
+          }
+          break;
         }
-        break;
+        case Target::Kind::kDropped:
+          break;
       }
-      case Target::Kind::kDropped:
-        break;
     }
   }
   if (!brief_given && !out.description.empty() && out.description[0].kind == DocBlock::Kind::kParagraph) {
