@@ -1343,7 +1343,17 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
   }
   size_t unused = 0;
   for (char u : room.used) unused += !u;
-  e.params.reserve(room.sources.size() + unused);
+  // Most comments give each parameter in the declaration's order: then
+  // their list is the entry's as it is.
+  bool in_order = unused == 0 && room.sources.size() == comment.params.size();
+  for (size_t k = 0; in_order && k < room.sources.size(); ++k)
+    in_order = room.sources[k].first == nullptr && room.sources[k].second == k;
+  if (in_order) {
+    e.params = std::move(comment.params);
+    room.sources.clear();
+  } else {
+    e.params.reserve(room.sources.size() + unused);
+  }
   for (auto [member, i] : room.sources) {
     if (member)
       e.params.push_back(member_field(*member, pos.file, warnings, &room));

@@ -298,10 +298,6 @@ namespace {
 
 // The spans of `text` into `result`, through `scratch`.
 void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers* scratch, DocSpans* result) {
-  SpanWriter out(&scratch->spans, &scratch->run);
-  size_t i = 0;
-  std::optional<Closers> closers;
-  NextOf next_bracket(text, ']'), next_paren(text, ')');
   NextIn next_opener(text, kOpensInline);
   NextOf next_call(text, '('), next_nul(text, '\0');
   if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
@@ -310,6 +306,10 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     if (!text.empty()) result->emplace_back(DocSpan::Kind::kText, std::string(text));
     return;
   }
+  SpanWriter out(&scratch->spans, &scratch->run);
+  size_t i = 0;
+  std::optional<Closers> closers;
+  NextOf next_bracket(text, ']'), next_paren(text, ')');
   auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
   // Where the run of identifier bytes before `at` begins. The stops of the
   // plain runs come in order, and the last "_" one remembers its run, so
@@ -494,8 +494,12 @@ DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand c
 
 void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
                             MarkdownBuffers* buffers, DocText* out) {
-  std::optional<MarkdownBuffers> own;  // made only when none is lent
-  MarkdownBuffers& scratch = buffers ? *buffers : own.emplace();
+  if (!buffers) {
+    MarkdownBuffers own;
+    markdown_append_blocks(lines, command, &own, out);
+    return;
+  }
+  MarkdownBuffers& scratch = *buffers;
   DocText& blocks = *out;
   std::string& para = scratch.para;  // the open paragraph's words
   std::string& item = scratch.item;  // the open list item's words
