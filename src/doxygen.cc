@@ -419,6 +419,46 @@ DoxygenBuffers::~DoxygenBuffers() = default;
 
 namespace {
 
+// The line the first pass is making: a view of the line read while it is
+// pieces of that line in order, copied to `buffer` when a piece from
+// elsewhere joins it.
+class PendingLine {
+ public:
+  explicit PendingLine(std::string* buffer) : buffer_(*buffer) { buffer_.clear(); }
+  void clear() {
+    view_ = {};
+    buffer_.clear();
+  }
+  void assign(std::string_view s) {
+    clear();
+    append(s);
+  }
+  void append(std::string_view s) {
+    if (s.empty()) return;
+    if (buffer_.empty()) {
+      if (view_.empty()) {
+        view_ = s;
+        return;
+      }
+      if (s.data() == view_.data() + view_.size()) {
+        view_ = std::string_view(view_.data(), view_.size() + s.size());
+        return;
+      }
+      buffer_.assign(view_);
+      view_ = {};
+    }
+    buffer_.append(s);
+  }
+  bool empty() const { return view_.empty() && buffer_.empty(); }
+  std::string_view text() const { return buffer_.empty() ? view_ : std::string_view(buffer_); }
+  // Whether text() views what was read, which outlives the pass.
+  bool as_read() const { return buffer_.empty(); }
+
+ private:
+  std::string& buffer_;
+  std::string_view view_;
+};
+
 class FirstPass {
  public:
   FirstPass(const std::string& file, unsigned line, DoxygenComment* out, DoxygenBuffers::Room* room)
@@ -427,19 +467,18 @@ class FirstPass {
         file_(file),
         line_(line),
         out_(out),
-        pending_(room->pending),
+        pending_(&room->pending),
         code_lines_(room->code_lines),
         fence_(room->fence),
         text_(room->text),
         spans_(room->spans) {
     targets_.clear();
     pieces_.clear();
-    pending_.clear();
     code_lines_.clear();
     fence_.clear();
     text_.clear();
     spans_.clear();
-    start_target({});
+    start_target();
   }
 
   // Reads `lines`, views that outlive the pass, most of them of `comment`.
@@ -470,15 +509,19 @@ class FirstPass {
  private:
   Target& current() { return targets_.back(); }
 
-  void start(Target&& t) {
+  // Ends the current target and opens one of `kind`, to be filled in.
+  Target& start(Target::Kind kind) {
     flush();
+    Target& t = start_target();
+    t.kind = kind;
     t.line = line_ + offset_;
-    start_target(std::move(t));
+    return t;
   }
 
-  void start_target(Target&& t) {
+  Target& start_target() {
+    Target& t = targets_.emplace_back();
     t.first_piece = t.end_piece = pieces_.size();
-    targets_.push_back(std::move(t));
+    return t;
   }
 
   // Opens a piece of the current target: a text piece, or a code piece.
@@ -504,7 +547,12 @@ class FirstPass {
   }
 
   void flush() {
-    if (!pending_.empty() || pending_used_) add_line(pending_);
+    if (!pending_.empty() || pending_used_) {
+      if (pending_.as_read())
+        add_line_as_read(pending_.text());
+      else
+        add_line(pending_.text());
+    }
     pending_.clear();
     pending_used_ = false;
   }
@@ -640,7 +688,7 @@ class FirstPass {
     }
     if (t.empty()) {
       flush();
-      if (current().kind != Target::Kind::kDescription) start({});
+      if (current().kind != Target::Kind::kDescription) start(Target::Kind::kDescription);
       flush_as_read({});  // the blank line that parts paragraphs
       return;
     }
@@ -682,7 +730,7 @@ class FirstPass {
       bool opens = (c == '\\' || c == '@') && (i == 0 || !is_ident_char(rest[i - 1]));
       std::string_view name = opens ? command_name(rest, i) : std::string_view();
       if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {
-        pending_ += c;
+        pending_.append(rest.substr(i, 1));
         ++i;
         continue;
       }
@@ -694,7 +742,7 @@ class FirstPass {
         continue;
       }
       std::string_view after = rest.substr(i + 1 + name.size());
-      size_t used = command(*info, name, c, after);
+      size_t used = command(*info, name, after);
       if (internal_ || code_ != nullptr) {
         if (code_ != nullptr) {
           // The code may begin on the command's own line.
@@ -711,7 +759,7 @@ class FirstPass {
       }
       i = rest.size() - after.size() + used;
     }
-    if (!trim(pending_).empty() || current().kind == Target::Kind::kDescription) {
+    if (!trim(pending_.text()).empty() || current().kind == Target::Kind::kDescription) {
       flush();
     } else {
       pending_.clear();
@@ -720,22 +768,18 @@ class FirstPass {
   }
 
   // Acts on a command; returns how many bytes of `after` it took.
-  size_t command(const CmdInfo& info, std::string_view name, char opener, std::string_view after) {
+  size_t command(const CmdInfo& info, std::string_view name, std::string_view after) {
     std::string_view rest = after;
     switch (info.cmd) {
-      case Cmd::kBrief: {
-        Target t;
-        t.kind = Target::Kind::kBrief;
-        start(std::move(t));
+      case Cmd::kBrief:
+        start(Target::Kind::kBrief);
         return 0;
-      }
       case Cmd::kDetails:
-        start({});
+        start(Target::Kind::kDescription);
         return 0;
       case Cmd::kParam:
       case Cmd::kTparam: {
-        Target t;
-        t.kind = info.cmd == Cmd::kParam ? Target::Kind::kParam : Target::Kind::kDropped;
+        std::string direction;
         size_t k = 0;
         while (k < rest.size() && is_blank(rest[k])) ++k;
         if (k < rest.size() && rest[k] == '[') {
@@ -745,37 +789,29 @@ class FirstPass {
             for (char d : rest.substr(k + 1, close - k - 1))
               if (d != ' ' && d != '\t') dir += static_cast<char>(d >= 'A' && d <= 'Z' ? d + 32 : d);
             if (dir == "out,in") dir = "in,out";
-            t.direction = dir;
+            direction = std::move(dir);
             rest.remove_prefix(close + 1);
           }
         }
-        t.names = take_word(&rest);
-        start(std::move(t));
+        std::string_view names = take_word(&rest);
+        Target& t = start(info.cmd == Cmd::kParam ? Target::Kind::kParam : Target::Kind::kDropped);
+        t.direction = std::move(direction);
+        t.names = names;
         return after.size() - rest.size();
       }
       case Cmd::kRetval: {
-        Target t;
-        t.kind = Target::Kind::kRetval;
         std::string_view word = take_word(&rest);
-        t.names = word;
-        start(std::move(t));
+        start(Target::Kind::kRetval).names = word;
         return after.size() - rest.size();
       }
-      case Cmd::kSection: {
-        Target t;
-        t.kind = Target::Kind::kSection;
-        t.title = info.title;
-        start(std::move(t));
+      case Cmd::kSection:
+        start(Target::Kind::kSection).title = info.title;
         return 0;
-      }
       case Cmd::kPar: {
-        Target t;
-        t.kind = Target::Kind::kSection;
         // \section and the like open with a label that no page shows.
         if (name != "par") take_word(&rest);
         std::string_view title = trim(rest);
-        t.title = title.empty() ? "Note" : title;
-        start(std::move(t));
+        start(Target::Kind::kSection).title = title.empty() ? "Note" : title;
         return after.size();
       }
       case Cmd::kCode:
@@ -827,13 +863,13 @@ class FirstPass {
         out_->groups.push_back({DoxygenGroup::Kind::kClose, "", ""});
         return 0;
       case Cmd::kItem:
-        if (!trim(pending_).empty()) flush();
-        pending_ = "- ";
+        if (!trim(pending_.text()).empty()) flush();
+        pending_.assign("- ");
         pending_used_ = true;
         return 0;
       case Cmd::kInline:
-        pending_ += opener;
-        pending_ += name;
+        // The command as written, just before `after`.
+        pending_.append(std::string_view(after.data() - name.size() - 1, name.size() + 1));
         return 0;
       case Cmd::kDrop:
         return 0;
@@ -893,7 +929,7 @@ class FirstPass {
   unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
-  std::string& pending_;
+  PendingLine pending_;
   bool pending_used_ = false;
   const char* code_ = nullptr;  // the end command of an open code block or skipped region
   bool skipping_ = false;
