@@ -481,10 +481,12 @@ class FirstPass {
     start_target();
   }
 
-  // Reads `lines`, views that outlive the pass, most of them of `comment`.
-  void read(const std::vector<std::string_view>& lines, std::string_view comment) {
+  // Reads `lines`, views that outlive the pass, most of them of `comment`,
+  // whose first opener is at `opener` (or its end).
+  void read(const std::vector<std::string_view>& lines, std::string_view comment, const char* opener) {
     comment_ = comment;
-    searched_ = found_ = nullptr;
+    searched_ = comment.data();
+    found_ = opener;
     size_t bytes = 0;
     for (std::string_view l : lines) bytes += l.size();
     text_.reserve(bytes);
@@ -1054,11 +1056,12 @@ void render(const Target& t, DoxygenBuffers::Room* room, DocText* out) {
 }
 
 // Whether the first pass would pass the comment's `lines` on as they are:
-// the comment holds no byte that opens a command, a code span or an escape,
-// and no line is indented enough to open indented code.
-bool plain_text(std::string_view comment, const std::vector<std::string_view>& lines) {
-  if (kOpensInLine.find(comment.data(), comment.data() + comment.size()) != comment.data() + comment.size())
-    return false;
+// the comment holds no byte that opens a command, a code span or an escape
+// (the first is at `*opener`, else its end), and no line is indented enough
+// to open indented code.
+bool plain_text(std::string_view comment, const std::vector<std::string_view>& lines, const char** opener) {
+  *opener = kOpensInLine.find(comment.data(), comment.data() + comment.size());
+  if (*opener != comment.data() + comment.size()) return false;
   for (std::string_view l : lines)
     if (l.size() >= 4 && l.substr(0, 4) == "    ") return false;
   return true;
@@ -1209,13 +1212,14 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   DoxygenComment out;
   strip_markers(comment, &room->raw, &room->stripped, &room->copies);
   bool brief_given = false;
-  if (plain_text(comment, room->stripped)) {
+  const char* opener;
+  if (plain_text(comment, room->stripped, &opener)) {
     // The first pass would make the lines one piece of the description, as
     // they are.
     render_lines(room->stripped, room, &out.description);
   } else {
     FirstPass pass(file, line, &out, room);
-    pass.read(room->stripped, comment);
+    pass.read(room->stripped, comment, opener);
     pass.lines(&room->lines);
 
     size_t params = 0, retvals = 0, sections = 0;
@@ -1311,13 +1315,20 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
 
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
+  DocEntry e;
+  doxygen_entry(std::move(comment), decl, pos, warnings, buffers, &e);
+  return e;
+}
+
+void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
+                   std::vector<DocWarning>* warnings, DoxygenBuffers* buffers, DocEntry* entry) {
   std::unique_ptr<DoxygenBuffers> own;
   if (!buffers) {
     own = std::make_unique<DoxygenBuffers>();
     buffers = own.get();
   }
   DoxygenBuffers::Room& room = buffers->room();
-  DocEntry e;
+  DocEntry& e = *entry;
   e.form = "doxygen";
   e.pos = pos;
   e.kind = std::string(decl.kind);
@@ -1429,5 +1440,4 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
 
   e.members.reserve(decl.members.size());
   for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
-  return e;
 }

@@ -243,8 +243,8 @@ class DoxygenReader : public CommentReader {
     }
     std::vector<DocWarning> warnings;
     doxygen_decl(file, d, &groups->decl);
-    auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(std::move(parsed), groups->decl, pos, &warnings, &groups->buffers));
+    auto entry = std::make_shared<DocEntry>();
+    doxygen_entry(std::move(parsed), groups->decl, pos, &warnings, &groups->buffers, entry.get());
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";
