@@ -257,7 +257,7 @@ void append_text(DocSpans* out, std::string_view text) {
   if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
     out->back().text += text;
   else
-    out->emplace_back(DocSpan::Kind::kText, std::string(text));
+    out->emplace_back().text = std::string(text);  // a span is plain text until told
 }
 
 void append_spans(DocSpans* out, const DocSpans& spans) {
@@ -303,7 +303,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
     // No byte of it opens anything: one plain run.
     result->clear();
-    if (!text.empty()) result->emplace_back(DocSpan::Kind::kText, std::string(text));
+    if (!text.empty()) result->emplace_back().text = std::string(text);  // plain text, as made
     return;
   }
   SpanWriter out(&scratch->spans, &scratch->run);
