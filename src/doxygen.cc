@@ -1316,11 +1316,11 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
   DocEntry e;
-  doxygen_entry(std::move(comment), decl, pos, warnings, buffers, &e);
+  doxygen_entry(std::move(comment), decl, SourcePos(pos), warnings, buffers, &e);
   return e;
 }
 
-void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
+void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, SourcePos&& pos,
                    std::vector<DocWarning>* warnings, DoxygenBuffers* buffers, DocEntry* entry) {
   std::unique_ptr<DoxygenBuffers> own;
   if (!buffers) {
@@ -1330,7 +1330,6 @@ void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const Sour
   DoxygenBuffers::Room& room = buffers->room();
   DocEntry& e = *entry;
   e.form = "doxygen";
-  e.pos = pos;
   e.kind = std::string(decl.kind);
   e.name = std::string(decl.name);
   e.decl = std::string(decl.decl);
@@ -1440,4 +1439,5 @@ void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const Sour
 
   e.members.reserve(decl.members.size());
   for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
+  e.pos = std::move(pos);
 }

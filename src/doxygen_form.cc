@@ -161,7 +161,7 @@ class DoxygenReader : public CommentReader {
     std::optional<GroupState> none;  // made only when the file keeps no state
     GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none.emplace();
     const FoundComment& c = file.comments[i];
-    const SourcePos pos{file.path, c.line};
+    SourcePos pos{file.path, c.line};  // moves to the entry, if one is made
     DoxygenComment parsed = doxygen_parse(c.text, pos, &groups.buffers);
     for (DocWarning& w : parsed.warnings) out->warn(std::move(w));
     parsed.warnings.clear();
@@ -196,7 +196,7 @@ class DoxygenReader : public CommentReader {
     // The entry takes the comment's texts; what the groups need of them is
     // read first.
     const bool has_text = parsed.has_text();
-    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), &groups, out);
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, std::move(pos), parsed, own, std::move(tags), &groups, out);
     if (!own.empty() || (!first_in.empty() && !has_text)) {
       groups.last = own.empty() ? first_in : own;
     } else if (has_text || !parsed.member_group.empty()) {
@@ -215,14 +215,15 @@ class DoxygenReader : public CommentReader {
  private:
   // Reads the entry of comment `i`, if it makes one; returns the index of
   // the next comment to read.
-  size_t read_entry(const CFile& file, size_t i, const SourcePos& pos, DoxygenComment& parsed,
+  size_t read_entry(const CFile& file, size_t i, SourcePos&& pos, DoxygenComment& parsed,
                     const std::string& own, std::vector<std::string> tags, GroupState* groups,
                     CFileOut* out) const {
     const FoundComment& c = file.comments[i];
     size_t next = i + 1;
-    CDecl d;
     bool text_only = !parsed.member_group.empty() || !own.empty() ||
                      (!parsed.structural.empty() && !names_an_item(parsed.structural));
+    // Where the declaration comes from, so that it is made in place.
+    enum class From { kNone, kBefore, kNamed, kAfter } from = From::kNone;
     if (text_only) {
       // A group's text, a file's, a page's, the head of a run of members:
       // no declaration.
@@ -232,19 +233,20 @@ class DoxygenReader : public CommentReader {
       if (!parsed.has_text() && parsed.member_group.empty() && title.empty()) return next;
     } else if (!parsed.has_text()) {
       return next;  // only grouping commands, or nothing
-    } else if (c.trailing) {
-      d = read_declaration_before(file.text, i, file.comments);
-      if (d.kind == CDecl::Kind::kNone) return next;
-    } else if (names_an_item(parsed.structural)) {
-      d = find_declaration(file, parsed.structural_name);
     } else {
-      d = read_declaration(file.text, c.end, file.comments);
-      while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
+      from = c.trailing ? From::kBefore : names_an_item(parsed.structural) ? From::kNamed : From::kAfter;
     }
+    CDecl d = from == From::kBefore  ? read_declaration_before(file.text, i, file.comments)
+              : from == From::kNamed ? find_declaration(file, parsed.structural_name)
+              : from == From::kAfter ? read_declaration(file.text, c.end, file.comments)
+                                     : CDecl{};
+    if (from == From::kBefore && d.kind == CDecl::Kind::kNone) return next;
+    if (from == From::kAfter)
+      while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     std::vector<DocWarning> warnings;
     doxygen_decl(file, d, &groups->decl);
     auto entry = std::make_shared<DocEntry>();
-    doxygen_entry(std::move(parsed), groups->decl, pos, &warnings, &groups->buffers, entry.get());
+    doxygen_entry(std::move(parsed), groups->decl, std::move(pos), &warnings, &groups->buffers, entry.get());
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";
