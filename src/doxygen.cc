@@ -363,11 +363,10 @@ struct Piece {
   size_t end = 0;
 };
 
-// A line of the first pass: a view of the comment's lines where it reads
-// them as written, else `size` bytes at `at` of the pass's own text (which
-// may move as it grows).
-struct LineSpan {
-  const char* base;  // null for the pass's text
+// A line the first pass made in its own text: its index among the lines,
+// and its bytes there.
+struct MadeLine {
+  size_t line;
   size_t at;
   size_t size;
 };
@@ -394,13 +393,15 @@ struct DoxygenBuffers::Room {
   std::vector<RawLine> raw;
   std::vector<std::string_view> stripped;
   std::string copies;
-  // The first pass's targets and the lines of their pieces, each a span of
-  // `text`.
+  // The first pass's targets and the lines of their pieces: views of the
+  // comment's lines where it reads them as written, else of `text`, which
+  // may move as it grows, so that those lines are viewed once the pass is
+  // over.
   std::vector<Target> targets;
   std::vector<Piece> pieces;
   std::string text;
-  std::vector<LineSpan> spans;
-  std::vector<std::string_view> lines;  // the spans as views, for the second pass
+  std::vector<MadeLine> made;
+  std::vector<std::string_view> lines;
   std::string pending;
   std::vector<std::string_view> code_lines;
   std::string fence;
@@ -471,13 +472,15 @@ class FirstPass {
         code_lines_(room->code_lines),
         fence_(room->fence),
         text_(room->text),
-        spans_(room->spans) {
+        spans_(room->lines),
+        made_(room->made) {
     targets_.clear();
     pieces_.clear();
     code_lines_.clear();
     fence_.clear();
     text_.clear();
     spans_.clear();
+    made_.clear();
     start_target();
   }
 
@@ -498,11 +501,10 @@ class FirstPass {
     if (code_ != nullptr || indented_code_) close_code();
   }
 
-  // The lines of the pieces, once the pass is over.
-  void lines(std::vector<std::string_view>* out) const {
-    out->clear();
-    out->reserve(spans_.size());
-    for (const LineSpan& l : spans_) out->emplace_back((l.base ? l.base : text_.data()) + l.at, l.size);
+  // Views the lines made in the pass's text, once the pass is over: then
+  // the room's lines are the pieces'.
+  void view_made_lines() {
+    for (const MadeLine& m : made_) spans_[m.line] = std::string_view(text_.data() + m.at, m.size);
   }
 
   std::vector<Target>& targets_;
@@ -536,7 +538,8 @@ class FirstPass {
   // of the pass, so that a text piece goes on at the end.
   void add_line(std::string_view line) {
     if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
-    spans_.push_back({nullptr, text_.size(), line.size()});
+    made_.push_back({spans_.size(), text_.size(), line.size()});
+    spans_.emplace_back();  // viewed at the end
     text_.append(line);
     pieces_.back().end = spans_.size();
   }
@@ -544,7 +547,7 @@ class FirstPass {
   // The same for a line as read, a view that outlives the pass.
   void add_line_as_read(std::string_view line) {
     if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
-    spans_.push_back({line.data(), 0, line.size()});
+    spans_.push_back(line);
     pieces_.back().end = spans_.size();
   }
 
@@ -585,7 +588,7 @@ class FirstPass {
         std::string_view l = code_lines_[n];
         if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
         while (!l.empty() && is_blank(l.back())) l.remove_suffix(1);
-        spans_.push_back({l.data(), 0, l.size()});
+        spans_.push_back(l);
       }
       pieces_.back().end = spans_.size();
     }
@@ -941,9 +944,11 @@ class FirstPass {
   bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
   std::vector<std::string_view>& code_lines_;  // views of the lines read
   std::string& fence_;
-  // The pieces' lines, each a span of `text_`.
+  // The pieces' lines (the room's lines), those made in `text_` at the
+  // offsets `made_` gives.
   std::string& text_;
-  std::vector<LineSpan>& spans_;
+  std::vector<std::string_view>& spans_;
+  std::vector<MadeLine>& made_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -1220,7 +1225,7 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
   } else {
     FirstPass pass(file, line, &out, room);
     pass.read(room->stripped, comment, opener);
-    pass.lines(&room->lines);
+    pass.view_made_lines();
 
     size_t params = 0, retvals = 0, sections = 0;
     for (const Target& t : pass.targets_) {
