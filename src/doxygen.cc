@@ -67,7 +67,7 @@ struct RawLine {
   bool tabs;              // whether the indentation holds a tab
 };
 
-void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+void strip_markers_with_tabs(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
                    std::string* buffer) {
   std::vector<RawLine>& raw = *raw_lines;
   raw.clear();
@@ -147,6 +147,61 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     buffer->append(r.text);
     lines->emplace_back(buffer->data() + at, buffer->size() - at);
   }
+}
+
+// The markers' stripping where no line is indented with a tab, the most
+// comments: each line's view opens at its indentation, less the common one.
+// A line indented with a tab sends the comment to the reading above.
+void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+                   std::string* buffer) {
+  const std::string_view whole = comment;
+  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
+  if (block) {
+    comment.remove_prefix(3);
+    if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
+    if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
+    while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
+  }
+  lines->clear();
+  size_t common = std::string::npos;
+  const char* p = comment.data();
+  const char* const comment_end = p + comment.size();
+  for (bool first = true;; first = false) {
+    const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
+    std::string_view line(p, (nl ? nl : comment_end) - p);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t i = 0;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (!block) {
+      line.remove_prefix(i);
+      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
+        line.remove_prefix(3);
+      if (!line.empty() && line[0] == '<') line.remove_prefix(1);
+    } else if (!first && i < line.size() && line[i] == '*') {
+      line.remove_prefix(i + 1);
+    } else if (first) {
+      line.remove_prefix(i);
+    }
+    size_t k = 0;
+    bool tabs = false;
+    for (; k < line.size() && is_blank(line[k]); ++k) tabs |= line[k] == '\t';
+    std::string_view text = line.substr(k);
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) {
+      lines->push_back(text);
+    } else {
+      if (tabs) return strip_markers_with_tabs(whole, raw_lines, lines, buffer);
+      if (!(block && first)) common = std::min(common, k);
+      // The first line's text stands alone; the others keep their spaces
+      // for now.
+      lines->push_back(first ? text : std::string_view(text.data() - k, k + text.size()));
+    }
+    if (!nl) break;
+    p = nl + 1;
+  }
+  if (common == std::string::npos) common = 0;
+  for (size_t n = 1; n < lines->size(); ++n)
+    if (!(*lines)[n].empty()) (*lines)[n].remove_prefix(common);
 }
 
 // ---- the commands ----
