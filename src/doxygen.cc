@@ -9,6 +9,7 @@
 #include "doxygen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -22,7 +23,7 @@
 namespace {
 
 
-std::string_view trim(std::string_view s) {
+inline std::string_view trim(std::string_view s) {
   while (!s.empty() && (is_blank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
   while (!s.empty() && (is_blank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
   return s;
@@ -398,12 +399,20 @@ const CommandTable& commands() {
   return table;
 }
 
+// The bytes of is_ident_char(), as a table for the scan of a name.
+constexpr auto kIdentByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
+
 // The command name at `text[at]`, a "\" or "@": a word, or "{" or "}".
 std::string_view command_name(std::string_view text, size_t at) {
   size_t i = at + 1;
-  if (i < text.size() && (text[i] == '{' || text[i] == '}')) return text.substr(i, 1);
-  while (i < text.size() && is_ident_char(text[i])) ++i;
-  return text.substr(at + 1, i - at - 1);
+  if (i < text.size() && (text[i] == '{' || text[i] == '}')) return std::string_view(text.data() + i, 1);
+  while (i < text.size() && kIdentByte[static_cast<unsigned char>(text[i])]) ++i;
+  return std::string_view(text.data() + at + 1, i - at - 1);
 }
 
 // ---- the first pass: targets ----
