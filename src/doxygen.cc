@@ -554,9 +554,6 @@ class FirstPass {
     comment_ = comment;
     searched_ = comment.data();
     found_ = opener;
-    size_t bytes = 0;
-    for (std::string_view l : lines) bytes += l.size();
-    text_.reserve(bytes);
     spans_.reserve(lines.size());
     for (size_t n = 0; n < lines.size() && !internal_; ++n) {
       offset_ = static_cast<unsigned>(n);
@@ -1238,6 +1235,7 @@ DocField member_field(const DoxygenMember& m, const std::string& file, std::vect
   DocField f{std::string(m.name), "", {}, m.line};
   for (std::string_view c : m.comments) {
     DoxygenComment mc = parse(c, file, m.line, room);
+    if (f.text.empty()) f.text.reserve(!mc.summary.empty() + mc.description.size());  // most have one comment
     if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
     append_text_blocks(&f.text, std::move(mc.description));
     warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
