@@ -57,7 +57,8 @@ struct GroupState : CReadState {
   size_t at = 0;
   int depth = 0;
   // The room the file's comments are read in, one after the other, and
-  // the facts of their declarations.
+  // the lists of the facts of their declarations: views into the one being
+  // read, which hold only while its entry is made.
   DoxygenBuffers buffers;
   DoxygenDecl decl;
 };

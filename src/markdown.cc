@@ -257,7 +257,7 @@ void append_text(DocSpans* out, std::string_view text) {
   if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
     out->back().text += text;
   else
-    out->emplace_back().text = std::string(text);  // a span is plain text until told
+    out->emplace_back().text = std::string(text);  // a default span is plain text
 }
 
 void append_spans(DocSpans* out, const DocSpans& spans) {
@@ -270,20 +270,23 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
 }
 
 void append_spans(DocSpans* out, DocSpans&& spans) {
-  size_t n = 0;
   if (out->empty()) {
-    // The spans become the list, joined as the copy joins them.
+    // The spans become the list, joined in place as the copy joins them:
+    // no empty plain run, none right after another.
     *out = std::move(spans);
+    DocSpans& list = *out;
     size_t kept = 0;
-    for (; n < out->size(); ++n) {
-      DocSpan& s = (*out)[n];
-      if (s.kind == DocSpan::Kind::kText && s.text.empty()) continue;
-      if (s.kind == DocSpan::Kind::kText && kept > 0 && (*out)[kept - 1].kind == DocSpan::Kind::kText)
-        (*out)[kept - 1].text += s.text;
-      else if (kept++ != n)
-        (*out)[kept - 1] = std::move(s);
+    for (size_t n = 0; n < list.size(); ++n) {
+      const bool text = list[n].kind == DocSpan::Kind::kText;
+      if (text && list[n].text.empty()) continue;
+      if (text && kept > 0 && list[kept - 1].kind == DocSpan::Kind::kText) {
+        list[kept - 1].text += list[n].text;
+        continue;
+      }
+      if (kept != n) list[kept] = std::move(list[n]);
+      ++kept;
     }
-    out->resize(kept);
+    list.resize(kept);
     return;
   }
   for (DocSpan& s : spans) {
@@ -303,7 +306,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
     // No byte of it opens anything: one plain run.
     result->clear();
-    if (!text.empty()) result->emplace_back().text = std::string(text);  // plain text, as made
+    if (!text.empty()) result->emplace_back().text = std::string(text);  // a default span is plain text
     return;
   }
   SpanWriter out(&scratch->spans, &scratch->run);
@@ -395,7 +398,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
       while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
         close = text.find(marks, close + run + 1);
       if (close == std::string_view::npos) {
-        out.text(text.substr(i, run));
+        out.text(marks);
         i += run;
         continue;
       }
