@@ -174,10 +174,10 @@ size_t fence(std::string_view text, char* mark) {
 }
 
 // The bytes that a plain run stops at: those that may open an inline form
-// (a command, an escape, code, emphasis, a link, a reference) and a NUL
-// byte, which end it, and "(", which may close the name of a reference
-// "name()". The eight of the first kind make a set; the other two are
-// looked for one by one, which costs less for so few.
+// (a command, an escape, code, emphasis, a link, a reference), which end
+// it, and "(", which may close the name of a reference "name()", found by
+// memchr. A NUL byte needs no stop: it opens nothing and is no part of a
+// word, so the run it is in reads the same with or without a stop there.
 const ByteSet kOpensInline("\\@`*_[#:");
 
 // The first byte of a set at or after a place in one text, remembered: the
@@ -302,8 +302,8 @@ namespace {
 // The spans of `text` into `result`, through `scratch`.
 void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers* scratch, DocSpans* result) {
   NextIn next_opener(text, kOpensInline);
-  NextOf next_call(text, '('), next_nul(text, '\0');
-  if (std::min({next_opener.find(0), next_call.find(0), next_nul.find(0)}) >= text.size()) {
+  NextOf next_call(text, '(');
+  if (std::min(next_opener.find(0), next_call.find(0)) >= text.size()) {
     // No byte of it opens anything: one plain run.
     result->clear();
     if (!text.empty()) result->emplace_back().text = std::string(text);  // a default span is plain text
@@ -341,7 +341,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     // name of a "name()"; the cases below read it.
     size_t plain = i;
     while (true) {
-      plain = std::min({next_opener.find(plain), next_call.find(plain), next_nul.find(plain)});
+      plain = std::min(next_opener.find(plain), next_call.find(plain));
       if (plain >= text.size()) break;
       char stop = text[plain];
       if (stop != '(' && stop != '_') break;
