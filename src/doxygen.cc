@@ -1356,6 +1356,7 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
       // The spans before the sentence's end move to the summary, with the
       // text of the span it ends in up to its end; the rest stays, less
       // the blanks after the end.
+      out.summary.reserve(s + 1);
       out.summary.assign(std::make_move_iterator(first.begin()), std::make_move_iterator(first.begin() + s));
       std::string& ends = first[s].text;
       size_t tail = at;

@@ -306,7 +306,9 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
   if (std::min(next_opener.find(0), next_call.find(0)) >= text.size()) {
     // No byte of it opens anything: one plain run.
     result->clear();
-    if (!text.empty()) result->emplace_back().text = std::string(text);  // a default span is plain text
+    if (text.empty()) return;
+    result->reserve(1);
+    result->emplace_back().text = std::string(text);  // a default span is plain text
     return;
   }
   SpanWriter out(&scratch->spans, &scratch->run);
