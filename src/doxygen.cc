@@ -1422,65 +1422,75 @@ void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, SourcePos&
                    std::make_move_iterator(comment.warnings.end()));
   comment.warnings.clear();
 
-  // The comment's parameters by name, each name's in the comment's order,
-  // and the first trailing comment of each parameter: a binary search or a
-  // lookup each, so that a long parameter list costs about its length.
-  const std::vector<DocField>& params = comment.params;
-  std::vector<size_t>& by_name = room.by_name;
-  by_name.resize(params.size());
-  for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
-  std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
-    int order = params[a].name.compare(params[b].name);
-    return order < 0 || (order == 0 && a < b);
-  });
-  room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
-  room.used.assign(params.size(), 0);
-  std::unordered_map<std::string_view, const DoxygenMember*> trailing;
-  for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
-  // The fields in the declaration's order: a comment's param, or a
-  // trailing comment.
-  room.sources.clear();
-  for (std::string_view name : decl.params) {
-    auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
-                                  [&](size_t i, std::string_view n) { return params[i].name < n; });
-    size_t at = first - by_name.begin();
-    if (first != by_name.end() && params[*first].name == name) {
-      size_t k = at + room.taken[at];
-      if (k < by_name.size() && params[by_name[k]].name == name) {
-        ++room.taken[at];
-        room.used[by_name[k]] = 1;
-        room.sources.push_back({nullptr, by_name[k]});
-        continue;
-      }
-    }
-    if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
-  }
-  size_t unused = 0;
-  for (char u : room.used) unused += !u;
-  // Most comments give each parameter in the declaration's order: then
-  // their list is the entry's as it is.
-  bool in_order = unused == 0 && room.sources.size() == comment.params.size();
-  for (size_t k = 0; in_order && k < room.sources.size(); ++k)
-    in_order = room.sources[k].first == nullptr && room.sources[k].second == k;
-  if (in_order) {
+  // Most comments give every parameter, in the declaration's order: then
+  // each declared name takes the comment's param at its place, and the
+  // comment's list is the entry's as it is.
+  bool same_order = comment.params.size() == decl.params.size();
+  for (size_t k = 0; same_order && k < decl.params.size(); ++k)
+    same_order = comment.params[k].name == decl.params[k];
+  if (same_order) {
     e.params = std::move(comment.params);
-    room.sources.clear();
   } else {
-    e.params.reserve(room.sources.size() + unused);
-  }
-  for (auto [member, i] : room.sources) {
-    if (member)
-      e.params.push_back(member_field(*member, pos.file, warnings, &room));
-    else
+    // The comment's parameters by name, each name's in the comment's order,
+    // and the first trailing comment of each parameter: a binary search or a
+    // lookup each, so that a long parameter list costs about its length.
+    const std::vector<DocField>& params = comment.params;
+    std::vector<size_t>& by_name = room.by_name;
+    by_name.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
+    std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
+      int order = params[a].name.compare(params[b].name);
+      return order < 0 || (order == 0 && a < b);
+    });
+    room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
+    room.used.assign(params.size(), 0);
+    std::unordered_map<std::string_view, const DoxygenMember*> trailing;
+    for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
+    // The fields in the declaration's order: a comment's param, or a
+    // trailing comment.
+    room.sources.clear();
+    for (std::string_view name : decl.params) {
+      auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
+                                    [&](size_t i, std::string_view n) { return params[i].name < n; });
+      size_t at = first - by_name.begin();
+      if (first != by_name.end() && params[*first].name == name) {
+        size_t k = at + room.taken[at];
+        if (k < by_name.size() && params[by_name[k]].name == name) {
+          ++room.taken[at];
+          room.used[by_name[k]] = 1;
+          room.sources.push_back({nullptr, by_name[k]});
+          continue;
+        }
+      }
+      if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
+    }
+    size_t unused = 0;
+    for (char u : room.used) unused += !u;
+    // Most comments give each parameter in the declaration's order: then
+    // their list is the entry's as it is.
+    bool in_order = unused == 0 && room.sources.size() == comment.params.size();
+    for (size_t k = 0; in_order && k < room.sources.size(); ++k)
+      in_order = room.sources[k].first == nullptr && room.sources[k].second == k;
+    if (in_order) {
+      e.params = std::move(comment.params);
+      room.sources.clear();
+    } else {
+      e.params.reserve(room.sources.size() + unused);
+    }
+    for (auto [member, i] : room.sources) {
+      if (member)
+        e.params.push_back(member_field(*member, pos.file, warnings, &room));
+      else
+        e.params.push_back(std::move(comment.params[i]));
+    }
+    for (size_t i = 0; i < comment.params.size(); ++i) {
+      if (room.used[i]) continue;
+      if (!decl.params.empty() || decl.kind == "function")
+        warnings->push_back({{pos.file, comment.params[i].line},
+                             "param-unknown",
+                             "'" + comment.params[i].name + "' is no parameter of " + e.name});
       e.params.push_back(std::move(comment.params[i]));
-  }
-  for (size_t i = 0; i < comment.params.size(); ++i) {
-    if (room.used[i]) continue;
-    if (!decl.params.empty() || decl.kind == "function")
-      warnings->push_back({{pos.file, comment.params[i].line},
-                           "param-unknown",
-                           "'" + comment.params[i].name + "' is no parameter of " + e.name});
-    e.params.push_back(std::move(comment.params[i]));
+    }
   }
   comment.params.clear();
 
