@@ -253,8 +253,11 @@ class CommandTable {
 
   // The command named `name`, or null.
   const CmdInfo* find(std::string_view name) const {
-    for (size_t h = hash(name); !slots_[h].name.empty(); h = (h + 1) % kSlots)
-      if (slots_[h].name == name) return &slots_[h].info;
+    for (size_t h = hash(name); !slots_[h].name.empty(); h = (h + 1) % kSlots) {
+      std::string_view slot = slots_[h].name;
+      if (slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
+        return &slots_[h].info;
+    }
     return nullptr;
   }
 
@@ -1247,11 +1250,10 @@ DocField member_field(const DoxygenMember& m, const std::string& file, std::vect
 }  // namespace
 
 bool doxygen_claims(std::string_view comment) {
-  if (comment.size() >= 3 && comment.substr(0, 2) == "/*") {
+  if (comment.size() >= 3 && comment[0] == '/' && comment[1] == '*') {
     if (comment[2] == '!') return true;
     if (comment[2] != '*' || comment.size() < 4) return false;
-    if (comment.substr(0, 4) == "/**/") return false;
-    return comment[3] != '*';
+    return comment[3] != '/' && comment[3] != '*';  // "/**/" is empty, "/***" a banner
   }
   size_t start = 0;
   bool any = false;
