@@ -9,6 +9,7 @@
 #include "doxygen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -22,7 +23,7 @@
 namespace {
 
 
-std::string_view trim(std::string_view s) {
+inline std::string_view trim(std::string_view s) {
   while (!s.empty() && (is_blank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
   while (!s.empty() && (is_blank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
   return s;
@@ -67,7 +68,7 @@ struct RawLine {
   bool tabs;              // whether the indentation holds a tab
 };
 
-void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+void strip_markers_with_tabs(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
                    std::string* buffer) {
   std::vector<RawLine>& raw = *raw_lines;
   raw.clear();
@@ -78,11 +79,15 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
     while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
   }
-  size_t start = 0;
-  while (start <= comment.size()) {
-    size_t end = comment.find('\n', start);
-    if (end == std::string_view::npos) end = comment.size();
-    std::string_view line(comment.data() + start, end - start);
+  // The common indentation of the lines that count for it, found as they
+  // are read, and whether any is indented with a tab.
+  size_t common = std::string::npos;
+  bool tabbed = false;
+  const char* p = comment.data();
+  const char* const comment_end = p + comment.size();
+  while (true) {
+    const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
+    std::string_view line(p, (nl ? nl : comment_end) - p);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
@@ -104,20 +109,28 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     }
     std::string_view text = line.substr(k);
     while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
-    if (text.empty())
+    if (text.empty()) {
       raw.push_back({0, text, false});
-    else
+    } else {
+      if (!(block && raw.empty())) common = std::min(common, col);
+      tabbed |= tabs;
       raw.push_back({col, text, tabs});
-    start = end + 1;
+    }
+    if (!nl) break;
+    p = nl + 1;
   }
-  size_t common = std::string::npos;
+  if (common == std::string::npos) common = 0;
   for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
-    if (!raw[n].text.empty()) common = std::min(common, raw[n].indent);
-  if (common != std::string::npos)
-    for (size_t n = block ? 1 : 0; n < raw.size(); ++n)
-      if (!raw[n].text.empty()) raw[n].indent -= common;
-  if (!raw.empty()) raw[0].indent = 0;
+    if (!raw[n].text.empty()) raw[n].indent -= common;
+  raw[0].indent = 0;
 
+  lines->clear();
+  lines->reserve(raw.size());
+  if (!tabbed) {
+    // All spaces before each text: its view opens `indent` bytes early.
+    for (const RawLine& r : raw) lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
+    return;
+  }
   // The copies go to `buffer` sized for them first, so that no view of it
   // moves.
   size_t copied = 0;
@@ -125,11 +138,8 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     if (r.tabs && r.indent > 0) copied += r.indent + r.text.size();
   buffer->clear();
   buffer->reserve(copied);
-  lines->clear();
-  lines->reserve(raw.size());
   for (const RawLine& r : raw) {
     if (!(r.tabs && r.indent > 0)) {
-      // All spaces before the text: the view opens `indent` bytes early.
       lines->emplace_back(r.text.data() - r.indent, r.indent + r.text.size());
       continue;
     }
@@ -138,6 +148,61 @@ void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, st
     buffer->append(r.text);
     lines->emplace_back(buffer->data() + at, buffer->size() - at);
   }
+}
+
+// The markers' stripping where no line is indented with a tab, the most
+// comments: each line's view opens at its indentation, less the common one.
+// A line indented with a tab sends the comment to the reading above.
+void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
+                   std::string* buffer) {
+  const std::string_view whole = comment;
+  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
+  if (block) {
+    comment.remove_prefix(3);
+    if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
+    if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
+    while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
+  }
+  lines->clear();
+  size_t common = std::string::npos;
+  const char* p = comment.data();
+  const char* const comment_end = p + comment.size();
+  for (bool first = true;; first = false) {
+    const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
+    std::string_view line(p, (nl ? nl : comment_end) - p);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t i = 0;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (!block) {
+      line.remove_prefix(i);
+      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
+        line.remove_prefix(3);
+      if (!line.empty() && line[0] == '<') line.remove_prefix(1);
+    } else if (!first && i < line.size() && line[i] == '*') {
+      line.remove_prefix(i + 1);
+    } else if (first) {
+      line.remove_prefix(i);
+    }
+    size_t k = 0;
+    bool tabs = false;
+    for (; k < line.size() && is_blank(line[k]); ++k) tabs |= line[k] == '\t';
+    std::string_view text = line.substr(k);
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) {
+      lines->push_back(text);
+    } else {
+      if (tabs) return strip_markers_with_tabs(whole, raw_lines, lines, buffer);
+      if (!(block && first)) common = std::min(common, k);
+      // The first line's text stands alone; the others keep their spaces
+      // for now.
+      lines->push_back(first ? text : std::string_view(text.data() - k, k + text.size()));
+    }
+    if (!nl) break;
+    p = nl + 1;
+  }
+  if (common == std::string::npos) common = 0;
+  for (size_t n = 1; n < lines->size(); ++n)
+    if (!(*lines)[n].empty()) (*lines)[n].remove_prefix(common);
 }
 
 // ---- the commands ----
@@ -172,8 +237,46 @@ struct CmdInfo {
   const char* title = "";  // kSection's title, kCode's and kSkipRegion's end
 };
 
-const std::unordered_map<std::string_view, CmdInfo>& commands() {
-  static const std::unordered_map<std::string_view, CmdInfo> table = {
+// The commands by name: an open table of a power of two slots, found by a
+// hash of the name's bytes and the slots after it, which costs less than a
+// hash map's lookup for names this short. Built once; a name given twice
+// keeps its first entry.
+class CommandTable {
+ public:
+  CommandTable(std::initializer_list<std::pair<std::string_view, CmdInfo>> entries) {
+    for (const auto& [name, info] : entries) {
+      size_t h = hash(name);
+      while (!slots_[h].name.empty() && slots_[h].name != name) h = (h + 1) % kSlots;
+      if (slots_[h].name.empty()) slots_[h] = {name, info};
+    }
+  }
+
+  // The command named `name`, or null.
+  const CmdInfo* find(std::string_view name) const {
+    for (size_t h = hash(name); !slots_[h].name.empty(); h = (h + 1) % kSlots) {
+      std::string_view slot = slots_[h].name;
+      if (slot.size() == name.size() && std::memcmp(slot.data(), name.data(), name.size()) == 0)
+        return &slots_[h].info;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;  // past three times the commands
+  static size_t hash(std::string_view name) {
+    size_t h = name.size();
+    for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
+    return h % kSlots;
+  }
+  struct Slot {
+    std::string_view name;
+    CmdInfo info{Cmd::kDrop};
+  };
+  Slot slots_[kSlots];
+};
+
+const CommandTable& commands() {
+  static const CommandTable table = {
       {"brief", {Cmd::kBrief}},
       {"short", {Cmd::kBrief}},
       {"details", {Cmd::kDetails}},
@@ -299,12 +402,20 @@ const std::unordered_map<std::string_view, CmdInfo>& commands() {
   return table;
 }
 
+// The bytes of is_ident_char(), as a table for the scan of a name.
+constexpr auto kIdentByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
+
 // The command name at `text[at]`, a "\" or "@": a word, or "{" or "}".
 std::string_view command_name(std::string_view text, size_t at) {
   size_t i = at + 1;
-  if (i < text.size() && (text[i] == '{' || text[i] == '}')) return text.substr(i, 1);
-  while (i < text.size() && is_ident_char(text[i])) ++i;
-  return text.substr(at + 1, i - at - 1);
+  if (i < text.size() && (text[i] == '{' || text[i] == '}')) return std::string_view(text.data() + i, 1);
+  while (i < text.size() && kIdentByte[static_cast<unsigned char>(text[i])]) ++i;
+  return std::string_view(text.data() + at + 1, i - at - 1);
 }
 
 // ---- the first pass: targets ----
@@ -317,6 +428,14 @@ struct Piece {
   bool code = false;
   size_t first = 0;
   size_t end = 0;
+};
+
+// A line the first pass made in its own text: its index among the lines,
+// and its bytes there.
+struct MadeLine {
+  size_t line;
+  size_t at;
+  size_t size;
 };
 
 // A run of the comment that one command opens. The views are of the
@@ -341,13 +460,15 @@ struct DoxygenBuffers::Room {
   std::vector<RawLine> raw;
   std::vector<std::string_view> stripped;
   std::string copies;
-  // The first pass's targets and the lines of their pieces, each a span of
-  // `text`.
+  // The first pass's targets and the lines of their pieces: views of the
+  // comment's lines where it reads them as written, else of `text`, which
+  // may move as it grows, so that those lines are viewed once the pass is
+  // over.
   std::vector<Target> targets;
   std::vector<Piece> pieces;
   std::string text;
-  std::vector<std::pair<size_t, size_t>> spans;
-  std::vector<std::string_view> lines;  // the spans as views, for the second pass
+  std::vector<MadeLine> made;
+  std::vector<std::string_view> lines;
   std::string pending;
   std::vector<std::string_view> code_lines;
   std::string fence;
@@ -366,6 +487,46 @@ DoxygenBuffers::~DoxygenBuffers() = default;
 
 namespace {
 
+// The line the first pass is making: a view of the line read while it is
+// pieces of that line in order, copied to `buffer` when a piece from
+// elsewhere joins it.
+class PendingLine {
+ public:
+  explicit PendingLine(std::string* buffer) : buffer_(*buffer) { buffer_.clear(); }
+  void clear() {
+    view_ = {};
+    buffer_.clear();
+  }
+  void assign(std::string_view s) {
+    clear();
+    append(s);
+  }
+  void append(std::string_view s) {
+    if (s.empty()) return;
+    if (buffer_.empty()) {
+      if (view_.empty()) {
+        view_ = s;
+        return;
+      }
+      if (s.data() == view_.data() + view_.size()) {
+        view_ = std::string_view(view_.data(), view_.size() + s.size());
+        return;
+      }
+      buffer_.assign(view_);
+      view_ = {};
+    }
+    buffer_.append(s);
+  }
+  bool empty() const { return view_.empty() && buffer_.empty(); }
+  std::string_view text() const { return buffer_.empty() ? view_ : std::string_view(buffer_); }
+  // Whether text() views what was read, which outlives the pass.
+  bool as_read() const { return buffer_.empty(); }
+
+ private:
+  std::string& buffer_;
+  std::string_view view_;
+};
+
 class FirstPass {
  public:
   FirstPass(const std::string& file, unsigned line, DoxygenComment* out, DoxygenBuffers::Room* room)
@@ -374,26 +535,28 @@ class FirstPass {
         file_(file),
         line_(line),
         out_(out),
-        pending_(room->pending),
+        pending_(&room->pending),
         code_lines_(room->code_lines),
         fence_(room->fence),
         text_(room->text),
-        spans_(room->spans) {
+        spans_(room->lines),
+        made_(room->made) {
     targets_.clear();
     pieces_.clear();
-    pending_.clear();
     code_lines_.clear();
     fence_.clear();
     text_.clear();
     spans_.clear();
-    start_target({});
+    made_.clear();
+    start_target();
   }
 
-  // Reads `lines`, views that outlive the pass.
-  void read(const std::vector<std::string_view>& lines) {
-    size_t bytes = 0;
-    for (std::string_view l : lines) bytes += l.size();
-    text_.reserve(bytes);
+  // Reads `lines`, views that outlive the pass, most of them of `comment`,
+  // whose first opener is at `opener` (or its end).
+  void read(const std::vector<std::string_view>& lines, std::string_view comment, const char* opener) {
+    comment_ = comment;
+    searched_ = comment.data();
+    found_ = opener;
     spans_.reserve(lines.size());
     for (size_t n = 0; n < lines.size() && !internal_; ++n) {
       offset_ = static_cast<unsigned>(n);
@@ -402,11 +565,10 @@ class FirstPass {
     if (code_ != nullptr || indented_code_) close_code();
   }
 
-  // The lines of the pieces, once the pass is over.
-  void lines(std::vector<std::string_view>* out) const {
-    out->clear();
-    out->reserve(spans_.size());
-    for (auto [at, size] : spans_) out->emplace_back(text_.data() + at, size);
+  // Views the lines made in the pass's text, once the pass is over: then
+  // the room's lines are the pieces'.
+  void view_made_lines() {
+    for (const MadeLine& m : made_) spans_[m.line] = std::string_view(text_.data() + m.at, m.size);
   }
 
   std::vector<Target>& targets_;
@@ -415,15 +577,19 @@ class FirstPass {
  private:
   Target& current() { return targets_.back(); }
 
-  void start(Target&& t) {
+  // Ends the current target and opens one of `kind`, to be filled in.
+  Target& start(Target::Kind kind) {
     flush();
+    Target& t = start_target();
+    t.kind = kind;
     t.line = line_ + offset_;
-    start_target(std::move(t));
+    return t;
   }
 
-  void start_target(Target&& t) {
+  Target& start_target() {
+    Target& t = targets_.emplace_back();
     t.first_piece = t.end_piece = pieces_.size();
-    targets_.push_back(std::move(t));
+    return t;
   }
 
   // Opens a piece of the current target: a text piece, or a code piece.
@@ -436,13 +602,33 @@ class FirstPass {
   // of the pass, so that a text piece goes on at the end.
   void add_line(std::string_view line) {
     if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
-    spans_.push_back({text_.size(), line.size()});
+    made_.push_back({spans_.size(), text_.size(), line.size()});
+    spans_.emplace_back();  // viewed at the end
     text_.append(line);
     pieces_.back().end = spans_.size();
   }
 
+  // The same for a line as read, a view that outlives the pass.
+  void add_line_as_read(std::string_view line) {
+    if (current().end_piece == current().first_piece || pieces_.back().code) open_piece(false);
+    spans_.push_back(line);
+    pieces_.back().end = spans_.size();
+  }
+
   void flush() {
-    if (!pending_.empty() || pending_used_) add_line(pending_);
+    if (!pending_.empty() || pending_used_) {
+      if (pending_.as_read())
+        add_line_as_read(pending_.text());
+      else
+        add_line(pending_.text());
+    }
+    pending_.clear();
+    pending_used_ = false;
+  }
+
+  // flush() for a pending line that is `line` as read.
+  void flush_as_read(std::string_view line) {
+    add_line_as_read(line);
     pending_.clear();
     pending_used_ = false;
   }
@@ -466,8 +652,7 @@ class FirstPass {
         std::string_view l = code_lines_[n];
         if (common != std::string::npos) l.remove_prefix(std::min(common, l.size()));
         while (!l.empty() && is_blank(l.back())) l.remove_suffix(1);
-        spans_.push_back({text_.size(), l.size()});
-        text_.append(l);
+        spans_.push_back(l);
       }
       pieces_.back().end = spans_.size();
     }
@@ -498,6 +683,21 @@ class FirstPass {
     size_t d = 0;
     while (d < t.size() && t[d] >= '0' && t[d] <= '9') ++d;
     return d > 0 && d + 1 < t.size() && (t[d] == '.' || t[d] == ')') && t[d + 1] == ' ';
+  }
+
+  // The first byte of `text` from `at` on that may open a code span, an
+  // escape or a command, or its size. In a view of the comment the search
+  // goes on to the comment's end, and its find serves the lines up to it.
+  size_t find_opener(std::string_view text, size_t at) {
+    const char* p = text.data() + at;
+    const char* end = text.data() + text.size();
+    const char* comment_end = comment_.data() + comment_.size();
+    if (!(p >= comment_.data() && end <= comment_end)) return kOpensInLine.find(p, end) - text.data();
+    if (!(searched_ != nullptr && searched_ <= p && p <= found_)) {
+      searched_ = p;
+      found_ = kOpensInLine.find(p, comment_end);
+    }
+    return static_cast<size_t>(std::min(found_, end) - text.data());
   }
 
   void read_line(std::string_view line) {
@@ -546,35 +746,35 @@ class FirstPass {
     }
     if (fence_.empty() && opens_fence(t)) {
       fence_.assign(t.substr(0, t.find_first_not_of(t[0])));
-      pending_.assign(line);
-      pending_used_ = true;
-      flush();
+      flush_as_read(line);
       return;
     }
     if (!fence_.empty()) {
       if (t.substr(0, fence_.size()) == fence_ && t.find_first_not_of(fence_[0]) == std::string_view::npos)
         fence_.clear();
-      pending_.assign(line);
-      pending_used_ = true;
-      flush();
+      flush_as_read(line);
       return;
     }
     if (t.empty()) {
       flush();
-      if (current().kind != Target::Kind::kDescription) start({});
-      pending_used_ = true;  // the blank line that parts paragraphs
-      flush();
+      if (current().kind != Target::Kind::kDescription) start(Target::Kind::kDescription);
+      flush_as_read({});  // the blank line that parts paragraphs
       return;
     }
     // The indentation stays for the Markdown pass.
     size_t indent = line.find_first_not_of(' ');
-    pending_.assign(indent, ' ');
-    pending_used_ = true;
     std::string_view rest = line.substr(indent);
-    size_t i = 0;
+    size_t i = find_opener(rest, 0);
+    if (i == rest.size()) {
+      // Nothing to read in it: the line goes on as read.
+      flush_as_read(line);
+      return;
+    }
+    pending_.assign(line.substr(0, indent + i));
+    pending_used_ = true;
     while (i < rest.size()) {
       // Bytes that open no code span, escape or command are copied as a run.
-      size_t plain = kOpensInLine.find(rest.data() + i, rest.data() + rest.size()) - rest.data();
+      size_t plain = find_opener(rest, i);
       if (plain > i) {
         pending_.append(rest.substr(i, plain - i));
         i = plain;
@@ -599,19 +799,19 @@ class FirstPass {
       bool opens = (c == '\\' || c == '@') && (i == 0 || !is_ident_char(rest[i - 1]));
       std::string_view name = opens ? command_name(rest, i) : std::string_view();
       if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {
-        pending_ += c;
+        pending_.append(rest.substr(i, 1));
         ++i;
         continue;
       }
-      auto it = commands().find(name);
-      if (it == commands().end()) {
+      const CmdInfo* info = commands().find(name);
+      if (info == nullptr) {
         warn(name, c);
         pending_.append(rest.substr(i, 1 + name.size()));
         i += 1 + name.size();
         continue;
       }
       std::string_view after = rest.substr(i + 1 + name.size());
-      size_t used = command(it->second, name, c, after);
+      size_t used = command(*info, name, after);
       if (internal_ || code_ != nullptr) {
         if (code_ != nullptr) {
           // The code may begin on the command's own line.
@@ -628,7 +828,7 @@ class FirstPass {
       }
       i = rest.size() - after.size() + used;
     }
-    if (!trim(pending_).empty() || current().kind == Target::Kind::kDescription) {
+    if (!trim(pending_.text()).empty() || current().kind == Target::Kind::kDescription) {
       flush();
     } else {
       pending_.clear();
@@ -637,22 +837,18 @@ class FirstPass {
   }
 
   // Acts on a command; returns how many bytes of `after` it took.
-  size_t command(const CmdInfo& info, std::string_view name, char opener, std::string_view after) {
+  size_t command(const CmdInfo& info, std::string_view name, std::string_view after) {
     std::string_view rest = after;
     switch (info.cmd) {
-      case Cmd::kBrief: {
-        Target t;
-        t.kind = Target::Kind::kBrief;
-        start(std::move(t));
+      case Cmd::kBrief:
+        start(Target::Kind::kBrief);
         return 0;
-      }
       case Cmd::kDetails:
-        start({});
+        start(Target::Kind::kDescription);
         return 0;
       case Cmd::kParam:
       case Cmd::kTparam: {
-        Target t;
-        t.kind = info.cmd == Cmd::kParam ? Target::Kind::kParam : Target::Kind::kDropped;
+        std::string direction;
         size_t k = 0;
         while (k < rest.size() && is_blank(rest[k])) ++k;
         if (k < rest.size() && rest[k] == '[') {
@@ -662,37 +858,29 @@ class FirstPass {
             for (char d : rest.substr(k + 1, close - k - 1))
               if (d != ' ' && d != '\t') dir += static_cast<char>(d >= 'A' && d <= 'Z' ? d + 32 : d);
             if (dir == "out,in") dir = "in,out";
-            t.direction = dir;
+            direction = std::move(dir);
             rest.remove_prefix(close + 1);
           }
         }
-        t.names = take_word(&rest);
-        start(std::move(t));
+        std::string_view names = take_word(&rest);
+        Target& t = start(info.cmd == Cmd::kParam ? Target::Kind::kParam : Target::Kind::kDropped);
+        t.direction = std::move(direction);
+        t.names = names;
         return after.size() - rest.size();
       }
       case Cmd::kRetval: {
-        Target t;
-        t.kind = Target::Kind::kRetval;
         std::string_view word = take_word(&rest);
-        t.names = word;
-        start(std::move(t));
+        start(Target::Kind::kRetval).names = word;
         return after.size() - rest.size();
       }
-      case Cmd::kSection: {
-        Target t;
-        t.kind = Target::Kind::kSection;
-        t.title = info.title;
-        start(std::move(t));
+      case Cmd::kSection:
+        start(Target::Kind::kSection).title = info.title;
         return 0;
-      }
       case Cmd::kPar: {
-        Target t;
-        t.kind = Target::Kind::kSection;
         // \section and the like open with a label that no page shows.
         if (name != "par") take_word(&rest);
         std::string_view title = trim(rest);
-        t.title = title.empty() ? "Note" : title;
-        start(std::move(t));
+        start(Target::Kind::kSection).title = title.empty() ? "Note" : title;
         return after.size();
       }
       case Cmd::kCode:
@@ -744,13 +932,13 @@ class FirstPass {
         out_->groups.push_back({DoxygenGroup::Kind::kClose, "", ""});
         return 0;
       case Cmd::kItem:
-        if (!trim(pending_).empty()) flush();
-        pending_ = "- ";
+        if (!trim(pending_.text()).empty()) flush();
+        pending_.assign("- ");
         pending_used_ = true;
         return 0;
       case Cmd::kInline:
-        pending_ += opener;
-        pending_ += name;
+        // The command as written, just before `after`.
+        pending_.append(std::string_view(after.data() - name.size() - 1, name.size() + 1));
         return 0;
       case Cmd::kDrop:
         return 0;
@@ -802,10 +990,15 @@ class FirstPass {
   }
 
   const std::string& file_;
+  // The comment's text, and the last search for an opener in it: from
+  // `searched_`, the first one found at `found_`.
+  std::string_view comment_;
+  const char* searched_ = nullptr;
+  const char* found_ = nullptr;
   unsigned line_;
   DoxygenComment* out_;
   unsigned offset_ = 0;
-  std::string& pending_;
+  PendingLine pending_;
   bool pending_used_ = false;
   const char* code_ = nullptr;  // the end command of an open code block or skipped region
   bool skipping_ = false;
@@ -815,9 +1008,11 @@ class FirstPass {
   bool plain_before_ = false;  // the last text line was a paragraph's, not a list's
   std::vector<std::string_view>& code_lines_;  // views of the lines read
   std::string& fence_;
-  // The pieces' lines, each a span of `text_`.
+  // The pieces' lines (the room's lines), those made in `text_` at the
+  // offsets `made_` gives.
   std::string& text_;
-  std::vector<std::pair<size_t, size_t>>& spans_;
+  std::vector<std::string_view>& spans_;
+  std::vector<MadeLine>& made_;
 };
 
 // ---- the second pass: inline commands and Markdown ----
@@ -825,8 +1020,8 @@ class FirstPass {
 size_t inline_command(std::string_view text, size_t at, DocSpans* out) {
   std::string_view name = command_name(text, at);
   if (name.empty()) return 0;
-  auto it = commands().find(name);
-  if (it == commands().end() || it->second.cmd != Cmd::kInline) return 0;
+  const CmdInfo* info = commands().find(name);
+  if (info == nullptr || info->cmd != Cmd::kInline) return 0;
   size_t head = 1 + name.size();
   std::string_view rest = text.substr(at + head);
   if (name == "n") return head;
@@ -888,12 +1083,28 @@ void append_text_blocks(DocText* to, DocText&& from) {
   to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-// The text of target `t`, whose pieces' lines are `room->lines`.
-DocText render(const Target& t, DoxygenBuffers::Room* room) {
+// Appends the blocks of target `t`, whose pieces' lines are `room->lines`,
+// to `out`.
+void render(const Target& t, DoxygenBuffers::Room* room, DocText* out) {
   const std::vector<std::string_view>& lines = room->lines;
-  // The blocks gather in the room's list, then move to one of their size.
-  DocText& text = room->blocks;
-  text.clear();
+  if (out->empty()) {
+    // Room for a block for each run of lines apart by empty ones, about as
+    // many as the text has: the first pass's blank lines are empty.
+    size_t runs = 0;
+    for (size_t n = t.first_piece; n < t.end_piece; ++n) {
+      const Piece& p = room->pieces[n];
+      if (p.code) {
+        ++runs;
+        continue;
+      }
+      bool blank = true;
+      for (size_t l = p.first; l < p.end; ++l) {
+        runs += blank && !lines[l].empty();
+        blank = lines[l].empty();
+      }
+    }
+    out->reserve(runs);
+  }
   for (size_t n = t.first_piece; n < t.end_piece; ++n) {
     const Piece& p = room->pieces[n];
     std::span<const std::string_view> piece(lines.data() + p.first, p.end - p.first);
@@ -906,13 +1117,43 @@ DocText render(const Target& t, DoxygenBuffers::Room* room) {
         code += l;
         code += '\n';
       }
-      text.push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
+      out->push_back({DocBlock::Kind::kCode, {}, {}, std::move(code)});
     } else {
-      markdown_append_blocks(piece, inline_command, &room->markdown, &text);
+      markdown_append_blocks(piece, inline_command, &room->markdown, out);
     }
   }
-  DocText out(std::make_move_iterator(text.begin()), std::make_move_iterator(text.end()));
-  text.clear();
+}
+
+// Whether the first pass would pass the comment's `lines` on as they are:
+// the comment holds no byte that opens a command, a code span or an escape
+// (the first is at `*opener`, else its end), and no line is indented enough
+// to open indented code.
+bool plain_text(std::string_view comment, const std::vector<std::string_view>& lines, const char** opener) {
+  *opener = kOpensInLine.find(comment.data(), comment.data() + comment.size());
+  if (*opener != comment.data() + comment.size()) return false;
+  for (std::string_view l : lines)
+    if (l.size() >= 4 && l.substr(0, 4) == "    ") return false;
+  return true;
+}
+
+// Appends the blocks of `lines`, as one text piece, to `out`.
+void render_lines(std::span<const std::string_view> lines, DoxygenBuffers::Room* room, DocText* out) {
+  if (out->empty()) {
+    size_t runs = 0;
+    bool blank = true;
+    for (std::string_view l : lines) {
+      runs += blank && !l.empty();
+      blank = l.empty();
+    }
+    out->reserve(runs);
+  }
+  markdown_append_blocks(lines, inline_command, &room->markdown, out);
+}
+
+// The text of target `t`.
+DocText render(const Target& t, DoxygenBuffers::Room* room) {
+  DocText out;
+  render(t, room, &out);
   return out;
 }
 
@@ -997,6 +1238,7 @@ DocField member_field(const DoxygenMember& m, const std::string& file, std::vect
   DocField f{std::string(m.name), "", {}, m.line};
   for (std::string_view c : m.comments) {
     DoxygenComment mc = parse(c, file, m.line, room);
+    if (f.text.empty()) f.text.reserve(!mc.summary.empty() + mc.description.size());  // most have one comment
     if (!mc.summary.empty()) f.text.push_back({DocBlock::Kind::kParagraph, std::move(mc.summary), {}, ""});
     append_text_blocks(&f.text, std::move(mc.description));
     warnings->insert(warnings->end(), std::make_move_iterator(mc.warnings.begin()),
@@ -1008,11 +1250,10 @@ DocField member_field(const DoxygenMember& m, const std::string& file, std::vect
 }  // namespace
 
 bool doxygen_claims(std::string_view comment) {
-  if (comment.size() >= 3 && comment.substr(0, 2) == "/*") {
+  if (comment.size() >= 3 && comment[0] == '/' && comment[1] == '*') {
     if (comment[2] == '!') return true;
     if (comment[2] != '*' || comment.size() < 4) return false;
-    if (comment.substr(0, 4) == "/**/") return false;
-    return comment[3] != '*';
+    return comment[3] != '/' && comment[3] != '*';  // "/**/" is empty, "/***" a banner
   }
   size_t start = 0;
   bool any = false;
@@ -1038,55 +1279,73 @@ namespace {
 
 DoxygenComment parse(std::string_view comment, const std::string& file, unsigned line, DoxygenBuffers::Room* room) {
   DoxygenComment out;
-  FirstPass pass(file, line, &out, room);
   strip_markers(comment, &room->raw, &room->stripped, &room->copies);
-  pass.read(room->stripped);
-  pass.lines(&room->lines);
-
-  size_t params = 0, retvals = 0;
-  for (const Target& t : pass.targets_) {
-    if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
-    retvals += t.kind == Target::Kind::kRetval;
-  }
-  out.params.reserve(params);
-  out.retvals.reserve(retvals);
-
   bool brief_given = false;
-  for (const Target& t : pass.targets_) {
-    switch (t.kind) {
-      case Target::Kind::kDescription:
-        append_text_blocks(&out.description, render(t, room));
-        break;
-      case Target::Kind::kBrief: {
-        brief_given = true;
-        for (const DocBlock& b : render(t, room)) {
-          if (!out.summary.empty()) append_text(&out.summary, " ");
-          if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, b.spans);
-          for (const DocSpans& item : b.items) append_spans(&out.summary, item);
+  const char* opener;
+  if (plain_text(comment, room->stripped, &opener)) {
+    // The first pass would make the lines one piece of the description, as
+    // they are.
+    render_lines(room->stripped, room, &out.description);
+  } else {
+    FirstPass pass(file, line, &out, room);
+    pass.read(room->stripped, comment, opener);
+    pass.view_made_lines();
+
+    size_t params = 0, retvals = 0, sections = 0;
+    for (const Target& t : pass.targets_) {
+      if (t.kind == Target::Kind::kParam) for_each_name(t.names, [&](std::string_view) { ++params; });
+      retvals += t.kind == Target::Kind::kRetval;
+      sections += t.kind == Target::Kind::kSection;
+    }
+    out.params.reserve(params);
+    out.retvals.reserve(retvals);
+    out.sections.reserve(sections);
+
+    for (const Target& t : pass.targets_) {
+      switch (t.kind) {
+        case Target::Kind::kDescription:
+          render(t, room, &out.description);
+          break;
+        case Target::Kind::kBrief: {
+          brief_given = true;
+          // The blocks gather in the room's list; their spans move on.
+          DocText& blocks = room->blocks;
+          blocks.clear();
+          render(t, room, &blocks);
+          for (DocBlock& b : blocks) {
+            if (!out.summary.empty()) append_text(&out.summary, " ");
+            if (b.kind == DocBlock::Kind::kParagraph) append_spans(&out.summary, std::move(b.spans));
+            for (DocSpans& item : b.items) append_spans(&out.summary, std::move(item));
+          }
+          blocks.clear();
+          break;
         }
-        break;
+        case Target::Kind::kParam:
+          for_each_name(t.names, [&](std::string_view name) {
+            DocField& f = out.params.emplace_back(DocField{std::string(name), t.direction, {}, t.line});
+            render(t, room, &f.text);
+          });
+          break;
+        case Target::Kind::kRetval:
+          out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
+          break;
+        case Target::Kind::kSection: {
+          auto it = std::find_if(out.sections.begin(), out.sections.end(),
+                                 [&](const DocSection& s) { return s.title == t.title; });
+          if (it == out.sections.end()) {
+            DocSection& s = out.sections.emplace_back(DocSection{std::string(t.title), {}});
+            render(t, room, &s.text);
+            if (t.title == "See also") link_names(&s.text);
+          } else {
+            DocText text = render(t, room);
+            if (t.title == "See also") link_names(&text);
+            append_text_blocks(&it->text, std::move(text));
+          }
+          break;
+        }
+        case Target::Kind::kDropped:
+          break;
       }
-      case Target::Kind::kParam:
-        for_each_name(t.names, [&](std::string_view name) {
-          out.params.push_back({std::string(name), t.direction, render(t, room), t.line});
-        });
-        break;
-      case Target::Kind::kRetval:
-        out.retvals.push_back({std::string(t.names), "", render(t, room), t.line});
-        break;
-      case Target::Kind::kSection: {
-        DocText text = render(t, room);
-        if (t.title == "See also") link_names(&text);
-        auto it = std::find_if(out.sections.begin(), out.sections.end(),
-                               [&](const DocSection& s) { return s.title == t.title; });
-        if (it == out.sections.end())
-          out.sections.push_back({std::string(t.title), std::move(text)});
-        else
-          append_text_blocks(&it->text, std::move(text));
-        break;
-      }
-      case Target::Kind::kDropped:
-        break;
     }
   }
   if (!brief_given && !out.description.empty() && out.description[0].kind == DocBlock::Kind::kParagraph) {
@@ -1096,17 +1355,27 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
       out.summary = std::move(first);
       out.description.erase(out.description.begin());
     } else {
-      out.summary.assign(first.begin(), first.begin() + s);
-      append_text(&out.summary, std::string_view(first[s].text).substr(0, at));
-      DocSpans rest;
-      std::string_view tail = std::string_view(first[s].text).substr(at);
-      while (!tail.empty() && tail[0] == ' ') tail.remove_prefix(1);
-      append_text(&rest, tail);
-      rest.insert(rest.end(), first.begin() + s + 1, first.end());
-      if (rest.empty())
-        out.description.erase(out.description.begin());
-      else
-        first = std::move(rest);
+      // The spans before the sentence's end move to the summary, with the
+      // text of the span it ends in up to its end; the rest stays, less
+      // the blanks after the end.
+      out.summary.reserve(s + 1);
+      out.summary.assign(std::make_move_iterator(first.begin()), std::make_move_iterator(first.begin() + s));
+      std::string& ends = first[s].text;
+      size_t tail = at;
+      while (tail < ends.size() && ends[tail] == ' ') ++tail;
+      const bool whole = tail == ends.size();
+      if (whole && at == ends.size() && (out.summary.empty() || out.summary.back().kind != DocSpan::Kind::kText)) {
+        out.summary.push_back(std::move(first[s]));
+      } else {
+        append_text(&out.summary, std::string_view(ends).substr(0, at));
+      }
+      if (whole) {
+        first.erase(first.begin(), first.begin() + s + 1);
+      } else {
+        ends.erase(0, tail);
+        first.erase(first.begin(), first.begin() + s);
+      }
+      if (first.empty()) out.description.erase(out.description.begin());
     }
   }
   return out;
@@ -1116,18 +1385,24 @@ DoxygenComment parse(std::string_view comment, const std::string& file, unsigned
 
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings, DoxygenBuffers* buffers) {
+  DocEntry e;
+  doxygen_entry(std::move(comment), decl, SourcePos(pos), warnings, buffers, &e);
+  return e;
+}
+
+void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, SourcePos&& pos,
+                   std::vector<DocWarning>* warnings, DoxygenBuffers* buffers, DocEntry* entry) {
   std::unique_ptr<DoxygenBuffers> own;
   if (!buffers) {
     own = std::make_unique<DoxygenBuffers>();
     buffers = own.get();
   }
   DoxygenBuffers::Room& room = buffers->room();
-  DocEntry e;
+  DocEntry& e = *entry;
   e.form = "doxygen";
-  e.pos = pos;
-  e.kind = decl.kind;
-  e.name = decl.name;
-  e.decl = decl.decl;
+  e.kind = std::string(decl.kind);
+  e.name = std::string(decl.name);
+  e.decl = std::string(decl.decl);
   if (e.kind.empty()) {
     static const std::unordered_map<std::string_view, std::string_view> kinds = {
         {"fn", "function"}, {"struct", "struct"}, {"union", "union"}, {"enum", "enum"},
@@ -1149,55 +1424,75 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
                    std::make_move_iterator(comment.warnings.end()));
   comment.warnings.clear();
 
-  // The comment's parameters by name, each name's in the comment's order,
-  // and the first trailing comment of each parameter: a binary search or a
-  // lookup each, so that a long parameter list costs about its length.
-  const std::vector<DocField>& params = comment.params;
-  std::vector<size_t>& by_name = room.by_name;
-  by_name.resize(params.size());
-  for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
-  std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
-    int order = params[a].name.compare(params[b].name);
-    return order < 0 || (order == 0 && a < b);
-  });
-  room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
-  room.used.assign(params.size(), 0);
-  std::unordered_map<std::string_view, const DoxygenMember*> trailing;
-  for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
-  // The fields in the declaration's order: a comment's param, or a
-  // trailing comment.
-  room.sources.clear();
-  for (std::string_view name : decl.params) {
-    auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
-                                  [&](size_t i, std::string_view n) { return params[i].name < n; });
-    size_t at = first - by_name.begin();
-    if (first != by_name.end() && params[*first].name == name) {
-      size_t k = at + room.taken[at];
-      if (k < by_name.size() && params[by_name[k]].name == name) {
-        ++room.taken[at];
-        room.used[by_name[k]] = 1;
-        room.sources.push_back({nullptr, by_name[k]});
-        continue;
+  // Most comments give every parameter, in the declaration's order: then
+  // each declared name takes the comment's param at its place, and the
+  // comment's list is the entry's as it is.
+  bool same_order = comment.params.size() == decl.params.size();
+  for (size_t k = 0; same_order && k < decl.params.size(); ++k)
+    same_order = comment.params[k].name == decl.params[k];
+  if (same_order) {
+    e.params = std::move(comment.params);
+  } else {
+    // The comment's parameters by name, each name's in the comment's order,
+    // and the first trailing comment of each parameter: a binary search or a
+    // lookup each, so that a long parameter list costs about its length.
+    const std::vector<DocField>& params = comment.params;
+    std::vector<size_t>& by_name = room.by_name;
+    by_name.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) by_name[i] = i;
+    std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
+      int order = params[a].name.compare(params[b].name);
+      return order < 0 || (order == 0 && a < b);
+    });
+    room.taken.assign(params.size(), 0);  // at the first of each name: how many of it are taken
+    room.used.assign(params.size(), 0);
+    std::unordered_map<std::string_view, const DoxygenMember*> trailing;
+    for (const DoxygenMember& p : decl.param_comments) trailing.try_emplace(p.name, &p);
+    // The fields in the declaration's order: a comment's param, or a
+    // trailing comment.
+    room.sources.clear();
+    for (std::string_view name : decl.params) {
+      auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
+                                    [&](size_t i, std::string_view n) { return params[i].name < n; });
+      size_t at = first - by_name.begin();
+      if (first != by_name.end() && params[*first].name == name) {
+        size_t k = at + room.taken[at];
+        if (k < by_name.size() && params[by_name[k]].name == name) {
+          ++room.taken[at];
+          room.used[by_name[k]] = 1;
+          room.sources.push_back({nullptr, by_name[k]});
+          continue;
+        }
       }
+      if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
     }
-    if (auto t = trailing.find(name); t != trailing.end()) room.sources.push_back({t->second, 0});
-  }
-  size_t unused = 0;
-  for (char u : room.used) unused += !u;
-  e.params.reserve(room.sources.size() + unused);
-  for (auto [member, i] : room.sources) {
-    if (member)
-      e.params.push_back(member_field(*member, pos.file, warnings, &room));
-    else
+    size_t unused = 0;
+    for (char u : room.used) unused += !u;
+    // Most comments give each parameter in the declaration's order: then
+    // their list is the entry's as it is.
+    bool in_order = unused == 0 && room.sources.size() == comment.params.size();
+    for (size_t k = 0; in_order && k < room.sources.size(); ++k)
+      in_order = room.sources[k].first == nullptr && room.sources[k].second == k;
+    if (in_order) {
+      e.params = std::move(comment.params);
+      room.sources.clear();
+    } else {
+      e.params.reserve(room.sources.size() + unused);
+    }
+    for (auto [member, i] : room.sources) {
+      if (member)
+        e.params.push_back(member_field(*member, pos.file, warnings, &room));
+      else
+        e.params.push_back(std::move(comment.params[i]));
+    }
+    for (size_t i = 0; i < comment.params.size(); ++i) {
+      if (room.used[i]) continue;
+      if (!decl.params.empty() || decl.kind == "function")
+        warnings->push_back({{pos.file, comment.params[i].line},
+                             "param-unknown",
+                             "'" + comment.params[i].name + "' is no parameter of " + e.name});
       e.params.push_back(std::move(comment.params[i]));
-  }
-  for (size_t i = 0; i < comment.params.size(); ++i) {
-    if (room.used[i]) continue;
-    if (!decl.params.empty() || decl.kind == "function")
-      warnings->push_back({{pos.file, comment.params[i].line},
-                           "param-unknown",
-                           "'" + comment.params[i].name + "' is no parameter of " + e.name});
-    e.params.push_back(std::move(comment.params[i]));
+    }
   }
   comment.params.clear();
 
@@ -1222,6 +1517,7 @@ DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const 
     comment.retvals.clear();
   }
 
+  e.members.reserve(decl.members.size());
   for (const DoxygenMember& m : decl.members) e.members.push_back(member_field(m, pos.file, warnings, &buffers->room()));
-  return e;
+  e.pos = std::move(pos);
 }

@@ -129,3 +129,7 @@ struct DoxygenDecl {
 /// lends its room to the reading of the members' comments.
 DocEntry doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, const SourcePos& pos,
                        std::vector<DocWarning>* warnings, DoxygenBuffers* buffers = nullptr);
+/// The same, made in `entry`, a DocEntry as default made (the one a
+/// shared pointer holds, say), so that no entry moves; `pos` moves in too.
+void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, SourcePos&& pos,
+                   std::vector<DocWarning>* warnings, DoxygenBuffers* buffers, DocEntry* entry);

@@ -11,32 +11,38 @@
 
 namespace {
 
-// The facts of `d` an entry needs, as views of `d` and `file`.
-DoxygenDecl doxygen_decl(const CFile& file, const CDecl& d) {
-  DoxygenDecl dd;
-  dd.kind = cdecl_kind_name(d.kind);
-  if (d.kind == CDecl::Kind::kVariable) dd.kind = "global";
-  dd.name = d.name;
-  dd.decl = d.text;
-  auto member = [&](const CField& m) {
-    DoxygenMember out{m.name, {}, m.line};
-    out.comments.reserve(m.comments.size());
+// The facts of `d` an entry needs, as views of `d` and `file`, into `dd`,
+// whose lists are reused from one declaration to the next.
+void doxygen_decl(const CFile& file, const CDecl& d, DoxygenDecl* dd) {
+  dd->kind = cdecl_kind_name(d.kind);
+  if (d.kind == CDecl::Kind::kVariable) dd->kind = "global";
+  dd->name = d.name;
+  dd->decl = d.text;
+  // The next member of `list`, reusing the one an earlier declaration had
+  // there.
+  auto member = [&](const CField& m, std::vector<DoxygenMember>* list, size_t* used) {
+    if (*used == list->size()) list->emplace_back();
+    DoxygenMember& out = (*list)[(*used)++];
+    out.name = m.name;
+    out.line = m.line;
+    out.comments.clear();
     for (size_t k : m.comments) {
       if (out.comments.empty()) out.line = file.comments[k].line;
       out.comments.push_back(file.comments[k].text);
     }
-    return out;
   };
-  dd.params.reserve(d.params.size());
-  dd.members.reserve(d.members.size());
+  dd->params.clear();
+  size_t param_comments = 0, members = 0;
   for (const CField& p : d.params) {
     if (p.name.empty()) continue;
-    dd.params.push_back(p.name);
-    if (!p.comments.empty()) dd.param_comments.push_back(member(p));
+    dd->params.push_back(p.name);
+    if (!p.comments.empty()) member(p, &dd->param_comments, &param_comments);
   }
   for (const CField& m : d.members)
-    if (!m.hidden) dd.members.push_back(member(m));
-  return dd;
+    if (!m.hidden) member(m, &dd->members, &members);
+  // The lists shrink to what this declaration has.
+  dd->param_comments.resize(param_comments);
+  dd->members.resize(members);
 }
 
 // The groups open at a comment of a file: those of the "@{" blocks not yet
@@ -50,8 +56,11 @@ struct GroupState : CReadState {
   // the comments are read ("extern "C" {" counts for nothing).
   size_t at = 0;
   int depth = 0;
-  // The room the file's comments are read in, one after the other.
+  // The room the file's comments are read in, one after the other, and
+  // the lists of the facts of their declarations: views into the one being
+  // read, which hold only while its entry is made.
   DoxygenBuffers buffers;
+  DoxygenDecl decl;
 };
 
 // Advances `g`'s brace depth to `to`, past comments and literals.
@@ -153,7 +162,7 @@ class DoxygenReader : public CommentReader {
     std::optional<GroupState> none;  // made only when the file keeps no state
     GroupState& groups = out->state ? static_cast<GroupState&>(*out->state) : none.emplace();
     const FoundComment& c = file.comments[i];
-    const SourcePos pos{file.path, c.line};
+    SourcePos pos{file.path, c.line};  // moves to the entry, if one is made
     DoxygenComment parsed = doxygen_parse(c.text, pos, &groups.buffers);
     for (DocWarning& w : parsed.warnings) out->warn(std::move(w));
     parsed.warnings.clear();
@@ -188,7 +197,7 @@ class DoxygenReader : public CommentReader {
     // The entry takes the comment's texts; what the groups need of them is
     // read first.
     const bool has_text = parsed.has_text();
-    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, pos, parsed, own, std::move(tags), &groups, out);
+    if (!(c.trailing && groups.depth > 0)) next = read_entry(file, i, std::move(pos), parsed, own, std::move(tags), &groups, out);
     if (!own.empty() || (!first_in.empty() && !has_text)) {
       groups.last = own.empty() ? first_in : own;
     } else if (has_text || !parsed.member_group.empty()) {
@@ -207,14 +216,15 @@ class DoxygenReader : public CommentReader {
  private:
   // Reads the entry of comment `i`, if it makes one; returns the index of
   // the next comment to read.
-  size_t read_entry(const CFile& file, size_t i, const SourcePos& pos, DoxygenComment& parsed,
+  size_t read_entry(const CFile& file, size_t i, SourcePos&& pos, DoxygenComment& parsed,
                     const std::string& own, std::vector<std::string> tags, GroupState* groups,
                     CFileOut* out) const {
     const FoundComment& c = file.comments[i];
     size_t next = i + 1;
-    CDecl d;
     bool text_only = !parsed.member_group.empty() || !own.empty() ||
                      (!parsed.structural.empty() && !names_an_item(parsed.structural));
+    // Where the declaration comes from, so that it is made in place.
+    enum class From { kNone, kBefore, kNamed, kAfter } from = From::kNone;
     if (text_only) {
       // A group's text, a file's, a page's, the head of a run of members:
       // no declaration.
@@ -224,18 +234,20 @@ class DoxygenReader : public CommentReader {
       if (!parsed.has_text() && parsed.member_group.empty() && title.empty()) return next;
     } else if (!parsed.has_text()) {
       return next;  // only grouping commands, or nothing
-    } else if (c.trailing) {
-      d = read_declaration_before(file.text, i, file.comments);
-      if (d.kind == CDecl::Kind::kNone) return next;
-    } else if (names_an_item(parsed.structural)) {
-      d = find_declaration(file, parsed.structural_name);
     } else {
-      d = read_declaration(file.text, c.end, file.comments);
-      while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
+      from = c.trailing ? From::kBefore : names_an_item(parsed.structural) ? From::kNamed : From::kAfter;
     }
+    CDecl d = from == From::kBefore  ? read_declaration_before(file.text, i, file.comments)
+              : from == From::kNamed ? find_declaration(file, parsed.structural_name)
+              : from == From::kAfter ? read_declaration(file.text, c.end, file.comments)
+                                     : CDecl{};
+    if (from == From::kBefore && d.kind == CDecl::Kind::kNone) return next;
+    if (from == From::kAfter)
+      while (next < file.comments.size() && file.comments[next].begin < d.end) ++next;
     std::vector<DocWarning> warnings;
-    auto entry = std::make_shared<DocEntry>(
-        doxygen_entry(std::move(parsed), doxygen_decl(file, d), pos, &warnings, &groups->buffers));
+    doxygen_decl(file, d, &groups->decl);
+    auto entry = std::make_shared<DocEntry>();
+    doxygen_entry(std::move(parsed), groups->decl, std::move(pos), &warnings, &groups->buffers, entry.get());
     for (DocWarning& w : warnings) out->warn(std::move(w));
     if (text_only) {
       entry->kind = "doc";

@@ -174,11 +174,11 @@ size_t fence(std::string_view text, char* mark) {
 }
 
 // The bytes that a plain run stops at: those that may open an inline form
-// (a command, an escape, code, emphasis, a link, a reference) and a NUL
-// byte, which end it, and "(", which may close the name of a reference
-// "name()". Two sets, of eight bytes at the most each.
+// (a command, an escape, code, emphasis, a link, a reference), which end
+// it, and "(", which may close the name of a reference "name()", found by
+// memchr. A NUL byte needs no stop: it opens nothing and is no part of a
+// word, so the run it is in reads the same with or without a stop there.
 const ByteSet kOpensInline("\\@`*_[#:");
-const ByteSet kCallOrNul("(\0");
 
 // The first byte of a set at or after a place in one text, remembered: the
 // searches of one text come with growing starts, so each byte is looked at
@@ -205,24 +205,43 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // The spans of one text as they are read: plain text gathers in `run` and
 // goes out as one span before the next span of another kind, or at the
-// end.
+// end. Pieces that follow each other in the text being read gather as a
+// view of it, copied to `run` only when a piece from elsewhere joins them.
 class SpanWriter {
  public:
   SpanWriter(DocSpans* out, std::string* run) : out_(out), run_(run) {}
-  void text(std::string_view t) { run_->append(t); }
+  void text(std::string_view t) {
+    if (t.empty()) return;
+    if (!run_->empty()) {
+      run_->append(t);
+    } else if (view_.empty()) {
+      view_ = t;
+    } else if (t.data() == view_.data() + view_.size()) {
+      view_ = std::string_view(view_.data(), view_.size() + t.size());
+    } else {
+      run_->assign(view_);
+      run_->append(t);
+      view_ = {};
+    }
+  }
   void span(DocSpan s) {
     flush();
     out_->push_back(std::move(s));
   }
   void flush() {
-    if (run_->empty()) return;
-    append_text(out_, *run_);
-    run_->clear();
+    if (!view_.empty()) {
+      append_text(out_, view_);
+      view_ = {};
+    } else if (!run_->empty()) {
+      append_text(out_, *run_);
+      run_->clear();
+    }
   }
 
  private:
   DocSpans* out_;
   std::string* run_;
+  std::string_view view_;
 };
 
 void add_word_text(std::string* text, std::string_view words) {
@@ -238,7 +257,7 @@ void append_text(DocSpans* out, std::string_view text) {
   if (!out->empty() && out->back().kind == DocSpan::Kind::kText)
     out->back().text += text;
   else
-    out->push_back({DocSpan::Kind::kText, std::string(text), ""});
+    out->emplace_back().text = std::string(text);  // a default span is plain text
 }
 
 void append_spans(DocSpans* out, const DocSpans& spans) {
@@ -250,15 +269,52 @@ void append_spans(DocSpans* out, const DocSpans& spans) {
   }
 }
 
+void append_spans(DocSpans* out, DocSpans&& spans) {
+  if (out->empty()) {
+    // The spans become the list, joined in place as the copy joins them:
+    // no empty plain run, none right after another.
+    *out = std::move(spans);
+    DocSpans& list = *out;
+    size_t kept = 0;
+    for (size_t n = 0; n < list.size(); ++n) {
+      const bool text = list[n].kind == DocSpan::Kind::kText;
+      if (text && list[n].text.empty()) continue;
+      if (text && kept > 0 && list[kept - 1].kind == DocSpan::Kind::kText) {
+        list[kept - 1].text += list[n].text;
+        continue;
+      }
+      if (kept != n) list[kept] = std::move(list[n]);
+      ++kept;
+    }
+    list.resize(kept);
+    return;
+  }
+  for (DocSpan& s : spans) {
+    if (s.kind == DocSpan::Kind::kText)
+      append_text(out, s.text);
+    else
+      out->push_back(std::move(s));
+  }
+}
+
 namespace {
 
 // The spans of `text` into `result`, through `scratch`.
 void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers* scratch, DocSpans* result) {
+  NextIn next_opener(text, kOpensInline);
+  NextOf next_call(text, '(');
+  if (std::min(next_opener.find(0), next_call.find(0)) >= text.size()) {
+    // No byte of it opens anything: one plain run.
+    result->clear();
+    if (text.empty()) return;
+    result->reserve(1);
+    result->emplace_back().text = std::string(text);  // a default span is plain text
+    return;
+  }
   SpanWriter out(&scratch->spans, &scratch->run);
   size_t i = 0;
   std::optional<Closers> closers;
   NextOf next_bracket(text, ']'), next_paren(text, ')');
-  NextIn next_opener(text, kOpensInline), next_call(text, kCallOrNul);
   auto word_before = [&](size_t at) { return at > 0 && ident_byte(text[at - 1]); };
   // Where the run of identifier bytes before `at` begins. The stops of the
   // plain runs come in order, and the last "_" one remembers its run, so
@@ -339,7 +395,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
     if (c == '`') {
       size_t run = 1;
       while (i + run < text.size() && text[i + run] == '`') ++run;
-      std::string marks(run, '`');
+      std::string_view marks = text.substr(i, run);
       size_t close = text.find(marks, i + run);
       while (close != std::string_view::npos && close + run < text.size() && text[close + run] == '`')
         close = text.find(marks, close + run + 1);
@@ -385,7 +441,7 @@ void inline_spans(std::string_view text, InlineCommand command, MarkdownBuffers*
           continue;
         }
       }
-      out.text("[");
+      out.text(text.substr(i, 1));
       ++i;
       continue;
     }
@@ -443,8 +499,12 @@ DocText markdown_blocks(std::span<const std::string_view> lines, InlineCommand c
 
 void markdown_append_blocks(std::span<const std::string_view> lines, InlineCommand command,
                             MarkdownBuffers* buffers, DocText* out) {
-  std::optional<MarkdownBuffers> own;  // made only when none is lent
-  MarkdownBuffers& scratch = buffers ? *buffers : own.emplace();
+  if (!buffers) {
+    MarkdownBuffers own;
+    markdown_append_blocks(lines, command, &own, out);
+    return;
+  }
+  MarkdownBuffers& scratch = *buffers;
   DocText& blocks = *out;
   std::string& para = scratch.para;  // the open paragraph's words
   std::string& item = scratch.item;  // the open list item's words
@@ -456,8 +516,7 @@ void markdown_append_blocks(std::span<const std::string_view> lines, InlineComma
 
   auto close_para = [&] {
     if (para.empty()) return;
-    blocks.push_back({DocBlock::Kind::kParagraph, {}, {}, ""});
-    inline_spans(para, command, &scratch, &blocks.back().spans);
+    inline_spans(para, command, &scratch, &blocks.emplace_back().spans);  // a block is a paragraph until told
     para.clear();
   };
   auto close_item = [&] {

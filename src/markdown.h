@@ -53,5 +53,7 @@ void markdown_append_blocks(std::span<const std::string_view> lines, InlineComma
 
 /// Appends `spans` to `out`, joining a plain run to a plain run before it.
 void append_spans(DocSpans* out, const DocSpans& spans);
+/// The same, moving the spans.
+void append_spans(DocSpans* out, DocSpans&& spans);
 /// Appends plain text to `out`, joined to a plain run before it.
 void append_text(DocSpans* out, std::string_view text);

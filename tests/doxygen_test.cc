@@ -80,6 +80,13 @@ TEST(Doxygen, CommentsOfEachKindAndLineEnd) {
        "S:Reads foo.h, e.g. this one. D:P:Then."},
       {"summary over lines", "/**\n * A summary that\n * goes on. Rest\n */", "S:A summary that goes on. D:P:Rest"},
       {"no sentence end", "/** @return 0 */", "S: #Returns:P:0"},
+      {"summary ends after a code span", "/** Sets `a`. */", "S:Sets `a`."},
+      {"summary ends between code spans", "/** Opens `a`. Then `b` too. */", "S:Opens `a`. D:P:Then `b` too."},
+      {"plain list", "/**\n * Opens it.\n *\n * - one\n * - two\n */", "S:Opens it. D:UL:one | two"},
+      {"plain fence", "/**\n * Opens it.\n *\n * ~~~\n * a *b*\n *\n * c\n * ~~~\n */",
+       "S:Opens it. D:CODE:a *b*\n\nc\n"},
+      {"indented code", "/**\n * Opens it.\n *\n *     f(x);\n *       g();\n */", "S:Opens it. D:CODE:f(x);\n  g();\n"},
+      {"tab after the stars", "/**\n * Opens it.\n *\tThen more.\n */", "S:Opens it. D:P:Then more."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(show(doxygen_parse(c.comment, kPos)), c.parsed) << c.what;
@@ -258,6 +265,28 @@ TEST(Doxygen, EntryParamsFollowTheDeclarationByName) {
   EXPECT_EQ(params, "a:P:A1. a:P:A2. b:P:B. d:P:D. zz:P:Z. ");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].text, "'zz' is no parameter of f");
+}
+
+TEST(Doxygen, EntryParamsInTheDeclarationsOrderKeepTheirTexts) {
+  struct Case {
+    const char* comment;
+    std::vector<std::string_view> params;  // the declaration's
+    const char* shown;
+  } cases[] = {
+      {"/** F. @param[in] a A. @param b B. */", {"a", "b"}, "a[in]:P:A. b:P:B. "},
+      {"/** F. @param a A. */", {"a", "b"}, "a:P:A. "},
+      {"/** F. @param a A. @param b B. */", {"a"}, "a:P:A. b:P:B. "},
+  };
+  for (const Case& c : cases) {
+    DoxygenDecl d{"function", "f", "int f(int a, int b)", c.params, {}};
+    std::vector<DocWarning> warnings;
+    DocEntry e = doxygen_entry(doxygen_parse(c.comment, kPos), d, kPos, &warnings);
+    std::string shown;
+    for (const DocField& p : e.params)
+      shown += p.name + (p.direction.empty() ? "" : "[" + p.direction + "]") + ":" + show(p.text) + " ";
+    EXPECT_EQ(shown, c.shown) << c.comment;
+    EXPECT_EQ(warnings.size(), c.params.size() == 1 ? 1u : 0u) << c.comment;
+  }
 }
 
 TEST(Doxygen, EntryOfAFunction) {

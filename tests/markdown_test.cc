@@ -95,4 +95,33 @@ TEST(Markdown, Blocks) {
   for (const Case& c : cases) EXPECT_EQ(show(markdown_blocks(lines_of(c.lines))), c.blocks) << c.what;
 }
 
+TEST(Markdown, AppendSpansMovedJoinsAsCopied) {
+  const DocSpan text{DocSpan::Kind::kText, "t", {}};
+  const DocSpan empty{DocSpan::Kind::kText, "", {}};
+  const DocSpan code{DocSpan::Kind::kCode, "c", {}};
+  struct Case {
+    const char* what;
+    DocSpans out;
+    DocSpans spans;
+  } cases[] = {
+      {"into nothing", {}, {text, code, text}},
+      {"adjacent plain runs into nothing", {}, {text, text, code, empty, text, text}},
+      {"empty runs into nothing", {}, {empty, code, empty}},
+      {"onto a plain run", {text}, {text, code}},
+      {"onto code", {code}, {text, empty, text}},
+      {"nothing", {text}, {}},
+  };
+  for (const Case& c : cases) {
+    DocSpans copied = c.out, moved = c.out;
+    append_spans(&copied, c.spans);
+    DocSpans spans = c.spans;
+    append_spans(&moved, std::move(spans));
+    ASSERT_EQ(moved.size(), copied.size()) << c.what;
+    for (size_t i = 0; i < moved.size(); ++i) {
+      EXPECT_EQ(moved[i].kind, copied[i].kind) << c.what << " " << i;
+      EXPECT_EQ(moved[i].text, copied[i].text) << c.what << " " << i;
+    }
+  }
+}
+
 }  // namespace
