@@ -1,5 +1,6 @@
-// model: filing entities and tagged comments into the tree, and routing
-// texts to the main, library and module pages.
+// model: filing a file's entities and tagged comments into a part of the
+// tree of its own, routing texts to the main, library and module pages,
+// and grafting the parts onto the tree in walk order.
 #include "model.h"
 
 #include <algorithm>
@@ -13,10 +14,10 @@ bool has_tag(const std::vector<std::string>& tags, std::string_view tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Routes `entry`, whose tags (or its object's) are `tags`, onto the main,
-// library and module pages that they name, in this order.
-template <typename Tags>
-void add_page_docs(FilePart* part, const Tags& has, const std::shared_ptr<const DocEntry>& entry) {
+// Routes `entry` onto the main, library and module pages whose tags `has`
+// finds (among the entry's own, or its object's), in this order.
+template <typename HasTag>
+void add_page_docs(FilePart* part, const HasTag& has, const std::shared_ptr<const DocEntry>& entry) {
   if (has(kMainPageTag)) part->main_docs.push_back(entry);
   if (has(kLibraryTag)) part->library_docs.push_back(entry);
   if (has(kModuleTag)) part->module_docs.push_back(entry);
