@@ -68,17 +68,46 @@ struct RawLine {
   bool tabs;              // whether the indentation holds a tab
 };
 
+// Takes a block comment's opener ("/**" or "/*!", and a "<" after it)
+// and its closer off `comment`; whether it is a block comment.
+bool strip_block_ends(std::string_view* comment) {
+  std::string_view& c = *comment;
+  bool block = c.size() >= 2 && c[0] == '/' && c[1] == '*';
+  if (block) {
+    c.remove_prefix(3);
+    if (!c.empty() && c[0] == '<') c.remove_prefix(1);
+    if (c.size() >= 2 && c.substr(c.size() - 2) == "*/") c.remove_suffix(2);
+    while (!c.empty() && c.back() == '*') c.remove_suffix(1);
+  }
+  return block;
+}
+
+// A line of a comment without its marker and its CR: for a line comment,
+// the blanks and "///" or "//!" (and a "<" after it); for a block's line
+// after the first, the blanks and the "*" that open it; the first line of
+// a block loses its blanks.
+std::string_view without_marker(std::string_view line, bool block, bool first) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t i = 0;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  if (!block) {
+    line.remove_prefix(i);
+    if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
+      line.remove_prefix(3);
+    if (!line.empty() && line[0] == '<') line.remove_prefix(1);
+  } else if (!first && i < line.size() && line[i] == '*') {
+    line.remove_prefix(i + 1);
+  } else if (first) {
+    line.remove_prefix(i);
+  }
+  return line;
+}
+
 void strip_markers_with_tabs(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
                    std::string* buffer) {
   std::vector<RawLine>& raw = *raw_lines;
   raw.clear();
-  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
-  if (block) {
-    comment.remove_prefix(3);
-    if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
-    if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
-    while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
-  }
+  const bool block = strip_block_ends(&comment);
   // The common indentation of the lines that count for it, found as they
   // are read, and whether any is indented with a tab.
   size_t common = std::string::npos;
@@ -87,20 +116,8 @@ void strip_markers_with_tabs(std::string_view comment, std::vector<RawLine>* raw
   const char* const comment_end = p + comment.size();
   while (true) {
     const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
-    std::string_view line(p, (nl ? nl : comment_end) - p);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    size_t i = 0;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    if (!block) {
-      line.remove_prefix(i);
-      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
-        line.remove_prefix(3);
-      if (!line.empty() && line[0] == '<') line.remove_prefix(1);
-    } else if (!raw.empty() && i < line.size() && line[i] == '*') {
-      line.remove_prefix(i + 1);
-    } else if (raw.empty()) {
-      line.remove_prefix(i);
-    }
+    std::string_view line =
+        without_marker(std::string_view(p, (nl ? nl : comment_end) - p), block, raw.empty());
     size_t k = 0, col = 0;
     bool tabs = false;
     for (; k < line.size() && is_blank(line[k]); ++k) {
@@ -156,33 +173,15 @@ void strip_markers_with_tabs(std::string_view comment, std::vector<RawLine>* raw
 void strip_markers(std::string_view comment, std::vector<RawLine>* raw_lines, std::vector<std::string_view>* lines,
                    std::string* buffer) {
   const std::string_view whole = comment;
-  bool block = comment.size() >= 2 && comment[0] == '/' && comment[1] == '*';
-  if (block) {
-    comment.remove_prefix(3);
-    if (!comment.empty() && comment[0] == '<') comment.remove_prefix(1);
-    if (comment.size() >= 2 && comment.substr(comment.size() - 2) == "*/") comment.remove_suffix(2);
-    while (!comment.empty() && comment.back() == '*') comment.remove_suffix(1);
-  }
+  const bool block = strip_block_ends(&comment);
   lines->clear();
   size_t common = std::string::npos;
   const char* p = comment.data();
   const char* const comment_end = p + comment.size();
   for (bool first = true;; first = false) {
     const char* nl = p == comment_end ? nullptr : static_cast<const char*>(std::memchr(p, '\n', comment_end - p));
-    std::string_view line(p, (nl ? nl : comment_end) - p);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    size_t i = 0;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    if (!block) {
-      line.remove_prefix(i);
-      if (line.size() >= 3 && line[0] == '/' && line[1] == '/' && (line[2] == '/' || line[2] == '!'))
-        line.remove_prefix(3);
-      if (!line.empty() && line[0] == '<') line.remove_prefix(1);
-    } else if (!first && i < line.size() && line[i] == '*') {
-      line.remove_prefix(i + 1);
-    } else if (first) {
-      line.remove_prefix(i);
-    }
+    std::string_view line =
+        without_marker(std::string_view(p, (nl ? nl : comment_end) - p), block, first);
     size_t k = 0;
     bool tabs = false;
     for (; k < line.size() && is_blank(line[k]); ++k) tabs |= line[k] == '\t';
