@@ -18,6 +18,18 @@ ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
   for (char c : bytes) in_set_[static_cast<unsigned char>(c)] = true;
 }
 
+bool machine_has_avx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
 #ifdef __SSE2__
 namespace {
 
@@ -54,10 +66,7 @@ __attribute__((target("avx2"))) const char* find_rows_avx2(const unsigned char (
   return p;
 }
 
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = machine_has_avx2();
 #endif
 
 }  // namespace

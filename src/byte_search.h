@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+/// Whether this machine runs AVX2 code: the searches then take thirty-two
+/// bytes at a time.
+bool machine_has_avx2();
+
 /// A set of one to eight bytes to look for.
 class ByteSet {
  public:

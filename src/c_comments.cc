@@ -153,10 +153,7 @@ __attribute__((target("avx2"))) const char* find_opener_avx2(const char* p, cons
   return p;
 }
 
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = machine_has_avx2();
 #endif
 
 }  // namespace
