@@ -34,13 +34,12 @@ int FileScanner::open_file(const std::string& path, size_t* size) {
   if (slash == std::string::npos || slash == 0 || slash + 1 == path.size())
     return open_regular(AT_FDCWD, path.c_str(), size);
   std::string_view dir(path.data(), slash);
-  if (!dir_known_ || dir != dir_) {
+  if (dir != dir_) {
     if (dir_fd_ >= 0) close(dir_fd_);
     dir_.assign(dir);
     // O_PATH asks for no right to read the directory: only to search it,
     // as the open of the whole path does.
     dir_fd_ = open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    dir_known_ = true;
   }
   if (dir_fd_ >= 0) {
     int fd = open_regular(dir_fd_, path.c_str() + slash + 1, size);

@@ -47,11 +47,11 @@ class FileScanner {
   ScanLimits limits_;
   const CReaders* readers_;
   void* state_ = nullptr;
-  // The directory of the last file scanned, as its path names it, and a
-  // descriptor of it (-1 when it could not be opened).
+  // The directory of the last file scanned, as its path names it (empty
+  // before the first), and a descriptor of it (-1 when it could not be
+  // opened).
   std::string dir_;
   int dir_fd_ = -1;
-  bool dir_known_ = false;
 
   // Opens `path` as open_regular does, through the kept directory.
   int open_file(const std::string& path, size_t* size);
