@@ -295,7 +295,9 @@ std::optional<RunError> PageStore::draft(const std::string& name,
   bool unnamed = false;
   if (may_take_name && name.find('/') == std::string::npos && settings_.unnamed_pages &&
       unnamed_pages.load(std::memory_order_relaxed) && name_is_free(path)) {
-    fd = ::open(dir_.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode_t(settings_.mode));
+    // Readable too: where the name is taken meanwhile, the text is copied
+    // from it into a temporary file.
+    fd = ::open(dir_.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, mode_t(settings_.mode));
     unnamed = fd >= 0;
     if (!unnamed) unnamed_pages.store(false, std::memory_order_relaxed);
   }
