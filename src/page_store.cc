@@ -2,6 +2,7 @@
 // files when a signal ends the run.
 #include "page_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -272,6 +273,23 @@ int copy_whole(int from, int to) {
 
 }  // namespace
 
+void PageStore::note_names() {
+  names_noted_ = false;
+  names_.clear();
+  if (!settings_.unnamed_pages) return;
+  DIR* dir = opendir(dir_.c_str());
+  if (!dir) return;
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) names_.emplace(entry->d_name);
+  names_noted_ = errno == 0;
+  closedir(dir);
+  if (!names_noted_) names_.clear();
+}
+
+bool PageStore::name_looks_free(const std::string& name, const std::string& path) const {
+  return names_noted_ ? !names_.contains(name) : name_is_free(path);
+}
+
 int PageStore::temp_file(size_t slot, Workspace* workspace, Draft* draft) const {
   if (!workspace->tried) {
     workspace->tried = true;
@@ -294,7 +312,7 @@ std::optional<RunError> PageStore::draft(const std::string& name,
   int fd = -1;
   bool unnamed = false;
   if (may_take_name && name.find('/') == std::string::npos && settings_.unnamed_pages &&
-      unnamed_pages.load(std::memory_order_relaxed) && name_is_free(path)) {
+      unnamed_pages.load(std::memory_order_relaxed) && name_looks_free(name, path)) {
     // Readable too: where the name is taken meanwhile, the text is copied
     // from it into a temporary file.
     fd = ::open(dir_.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, mode_t(settings_.mode));

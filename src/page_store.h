@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "run_error.h"
 #include "site_plan.h"
@@ -80,6 +81,15 @@ class PageStore {
   std::optional<RunError> store_rendered(const std::string& name,
                                          const std::function<void(PageSink*)>& render);
 
+  /// Notes the names the output directory holds, for the drafts to come:
+  /// a page whose name is not among them is taken to be free without a
+  /// look-up of its own (a name taken since is found when the page is
+  /// named, see draft). Looking up a name the directory lacks takes the
+  /// directory's lock, for which workers naming their pages wait: into an
+  /// empty directory, the look-ups doubled the time of the pages. Without
+  /// it, or where the directory can't be read, each name is looked up.
+  /// Call it before pages are drafted.
+  void note_names();
   /// The first half of store: `render` writes the text of the file `name`
   /// into a sink, which writes it into a new temporary file noted in `slot`
   /// (below kDraftSlots - 1, one draft at a time in each) as it comes. Safe
@@ -133,9 +143,16 @@ class PageStore {
   // now if it is not yet); the descriptor or -1.
   int temp_file(size_t slot, Workspace* workspace, Draft* draft) const;
 
+  // Whether nothing has the name `name` in the output directory, as far
+  // as is known before the page is named.
+  bool name_looks_free(const std::string& name, const std::string& path) const;
+
   StoreSettings settings_;
   // The directory as paths begin with it: "." when none is set.
   std::string dir_;
+  // The names the output directory held, once noted (note_names).
+  bool names_noted_ = false;
+  std::unordered_set<std::string> names_;
 };
 
 /// While it lives, SIGINT and SIGTERM first remove every temporary file of

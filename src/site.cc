@@ -111,6 +111,7 @@ class PageWriters {
         shared_name_[i] = shared_name_[earlier] = true;
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
+    store_->note_names();
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
     order_ = draft_order(plan, window_);
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());

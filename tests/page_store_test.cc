@@ -118,6 +118,50 @@ TEST_F(PageStoreTest, FailedWriteIsReportedAndKeepsTheEarlierPage) {
   EXPECT_EQ(files_in(dir_), std::set<std::string>{"a.htm"});
 }
 
+TEST_F(PageStoreTest, DraftsTakeTheNotedNamesForTakenAndChangePlacesWithAnyFileOfTheirName) {
+  // Where the output directory's names are noted before the drafts, a
+  // page whose name was free is named when whole; one whose name was
+  // taken, before the noting or after it, changes places with that file,
+  // which is left to be removed. The page ends up whole either way.
+  struct Case {
+    const char* what;
+    bool noted;
+    bool before, after;  // a file of the page's name, before and after the noting
+    bool direct;         // the page named when whole
+  };
+  const Case cases[] = {
+      {"free, noted", true, false, false, true},
+      {"taken before the noting", true, true, false, false},
+      {"taken after the noting", true, false, true, false},
+      {"free, looked up", false, false, false, true},
+      {"taken, looked up", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir temp;
+    const fs::path dir = temp.path();
+    PageStore store = store_in(dir);
+    if (c.before) e2e::write_tree(dir.string(), {{"a.htm", "earlier"}});
+    if (c.noted) store.note_names();
+    if (c.after) e2e::write_tree(dir.string(), {{"a.htm", "earlier"}});
+    Workspace workspace;
+    Draft draft;
+    ASSERT_FALSE(store.draft(
+        "a.htm", [](PageSink* sink) { sink->write("page"); }, 0, true, &workspace, &draft));
+    EXPECT_EQ(draft.direct, c.direct);
+    if (!draft.direct) {
+      bool earlier_kept = false;
+      ASSERT_FALSE(store.place_over("a.htm", draft, &earlier_kept));
+      EXPECT_TRUE(earlier_kept);
+      EXPECT_EQ(read_file(draft.temp), "earlier");
+      store.discard(draft);
+    }
+    store.close_workspace(workspace.index, workspace.path);
+    EXPECT_EQ(read_file(dir / "a.htm"), "page");
+    EXPECT_EQ(files_in(dir), std::set<std::string>{"a.htm"});
+  }
+}
+
 PlannedPage planned(PageKind kind, std::string file, std::string name) {
   return {kind, std::move(file), name, nullptr, nullptr, {}, {}, kNoPage, name};
 }
