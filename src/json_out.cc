@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -50,9 +53,7 @@ class Json {
     while (!s.empty()) {
       // Printable ASCII other than the two escaped characters goes out as a
       // run at once: nearly every byte of a documentation text is one.
-      size_t run = 0;
-      while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
-      if (run) {
+      if (size_t run = plain_run(s)) {
         text.append(s.data(), run);
         s.remove_prefix(run);
         if (s.empty()) break;
@@ -80,10 +81,12 @@ class Json {
     text += '"';
   }
 
+  // `k` is one of the document's own names, which need no escape.
   void key(std::string_view k) {
     comma();
-    string(k);
-    text += ':';
+    text += '"';
+    text += k;
+    text += "\":";
     first_ = true;
   }
   void field(std::string_view k, std::string_view v) {
@@ -123,6 +126,27 @@ class Json {
     first_ = false;
   }
   static bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+  // How many bytes at the start of `s` are plain. With SSE2, sixteen at a
+  // time: a control byte or one from 0x80 up (below 0x20 as a signed byte),
+  // DEL, a quote or a backslash ends the run.
+  static size_t plain_run(std::string_view s) {
+    const char* const begin = s.data();
+    const char* p = begin;
+    const char* const end = p + s.size();
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), quote = _mm_set1_epi8('"'),
+                  backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+      if (unsigned bits = unsigned(_mm_movemask_epi8(stops))) return size_t(p - begin) + size_t(__builtin_ctz(bits));
+    }
+#endif
+    while (p != end && plain(static_cast<unsigned char>(*p))) ++p;
+    return size_t(p - begin);
+  }
 
   void hand_on() {
     if (!out_) return;

@@ -57,6 +57,25 @@ TEST(JsonOut, StringsAreEscapedWhereJsonNeedsIt) {
   for (const Case& c : cases) EXPECT_EQ(written(c.text), c.json) << c.json;
 }
 
+// Runs of plain bytes are taken many at a time: a byte that needs an
+// escape or a check ends the run wherever it falls, in the first block of
+// a long text, across blocks, or in the short rest at its end.
+TEST(JsonOut, EscapesEndTheRunOfPlainBytesWhereverTheyFall) {
+  const std::pair<std::string, std::string> stops[] = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"},       {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"}, {"\x7f", "\\u007f"}, {"\xc3\xa9", "\xc3\xa9"}, {"\xff", "\\ufffd"},
+  };
+  for (const auto& [stop, escaped] : stops) {
+    for (size_t at : {0, 1, 15, 16, 17, 31, 40}) {
+      for (size_t after : {0, 3, 20}) {
+        const std::string text = std::string(at, 'a') + stop + std::string(after, 'b');
+        EXPECT_EQ(written(text), '"' + std::string(at, 'a') + escaped + std::string(after, 'b') + '"')
+            << "stop " << escaped << " after " << at << " bytes, " << after << " after it";
+      }
+    }
+  }
+}
+
 // The document ends after the tags, with the warnings when there are some
 // to carry and without them otherwise.
 TEST(JsonOut, DocumentEndsAfterTheTags) {
