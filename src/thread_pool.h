@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -37,11 +38,20 @@ class ThreadPool {
  private:
   void serve();
 
+  struct Task {
+    uint64_t id;  // in the order started
+    std::function<void()> run;
+  };
+
   mutable std::mutex mutex_;
   std::condition_variable work_;  // a task to take, or the end
   std::condition_variable done_;  // no task is running
-  std::deque<std::function<void()>> queue_;
+  std::deque<Task> queue_;
+  uint64_t next_id_ = 0;
+  // The threads, which are made outside mutex_.
+  mutable std::mutex threads_mutex_;
   std::vector<std::thread> threads_;
+  size_t starting_ = 0;  // threads being made, which take a task each
   size_t idle_ = 0;     // threads waiting for a task
   size_t running_ = 0;  // tasks started and not returned
   bool stopping_ = false;
