@@ -109,9 +109,11 @@ class PageWriters {
     for (size_t i = 0; i < plan.pages.size(); ++i)
       if (size_t earlier = plan.pages[i].replaces; earlier != kNoPage)
         shared_name_[i] = shared_name_[earlier] = true;
+    // The workers take a name the directory lacks for free without
+    // looking it up each.
+    store_->note_names();
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
-    store_->note_names();
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
     order_ = draft_order(plan, window_);
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
