@@ -226,6 +226,28 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   RunModel& model = *owned_model;
   if (auto error = collect(root, collecting, &model)) return fail(*error);
 
+  // With threads to spare, a JSON model of a few megabytes is made while
+  // the pages are written, up to the warnings that writing them can add,
+  // and written after them as before; a larger one is given up and made
+  // after them, as it is with one job. It is made on a thread of the
+  // pool, idle since the scan, at once.
+  std::optional<std::string> json_body;
+  // However the run ends, the tasks of the pool, the JSON model's among
+  // them, are done before what they use goes.
+  struct PoolWaited {
+    ThreadPool& pool;
+    ~PoolWaited() { pool.wait(); }
+  } pool_waited{pool};
+  if (options.json && collecting.jobs > 1)
+    pool.start([&] {
+      try {
+        json_body = model_json_body(model, kJsonBesidePages);
+      } catch (const std::bad_alloc&) {
+        // Made after the pages instead, where memory allows.
+        json_body.reset();
+      }
+    });
+
   SiteOptions site;
   site.store.dir = options.output.value_or("");
   site.store.progress = options.quiet ? nullptr : stderr;
@@ -238,14 +260,6 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   site.info.source_href = [&links](const std::string& path) { return links.href(path); };
   site.info.fixed_time = when;
   site.info.title = options.title ? *options.title : project_name(root);
-  // With threads to spare, a JSON model of a few megabytes is made while
-  // the pages are written, up to the warnings that writing them can add,
-  // and written after them as before; a larger one is given up and made
-  // after them, as it is with one job.
-  std::optional<std::string> json_body;
-  std::jthread json_maker;
-  if (options.json && site.jobs > 1)
-    json_maker = std::jthread([&] { json_body = model_json_body(model, kJsonBesidePages); });
   {
     // A page being stored when a signal ends the run leaves no temporary
     // file behind.
@@ -253,10 +267,9 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
     if (auto error = write_site(model, *theme, site)) return fail(*error);
   }
   // The threads end beside the rest of the run, where joining them took a
-  // part of a small one.
+  // part of a small one; the JSON model's task has ended by then.
   pool.let_go();
   if (options.json) {
-    if (json_maker.joinable()) json_maker.join();
     // The plain layout's model keeps the shape it always had.
     const auto* warnings = report.classed() ? &report.reported() : nullptr;
     if (auto error = write_json(model, *options.json, warnings, json_body ? &*json_body : nullptr))
