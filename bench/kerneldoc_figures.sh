@@ -5,7 +5,7 @@
 #     cat reading the files kivra reads, and kivra's peak memory;
 #   - at -j 1, kernel-doc's CPU time ("scripts/kernel-doc -none" over the
 #     same files, batches of many files a process, a few processes side by
-#     side) over kivra's;
+#     side) over kivra's, the two run in turns;
 #   - the CPU time of reading those files and nothing else (the floor of
 #     any reader of them);
 #   - growth exponents of kivra's time on generated trees: items per file
@@ -15,7 +15,8 @@
 # usage: bench/kerneldoc_figures.sh KIVRA TREE
 #   KIVRA  the kivra binary (a Release build)
 #   TREE   an unpacked kernel tree, whose scripts/kernel-doc is run
-# Environment: RUNS=n runs of each timed kind, medians shown (default 3);
+# Environment: RUNS=n runs of each timed kind, medians shown (default 3;
+#   kernel-doc too runs n times, about 45 CPU seconds each on Linux);
 #   KD_JOBS=n kernel-doc processes side by side (default 4); KD_BATCH=n
 #   files a kernel-doc process (default 1000); NO_KERNELDOC=1 skips the
 #   kernel-doc run, the slow one.
@@ -64,20 +65,29 @@ k=$(median < t_kivra) c=$(median < t_cat) m=$(median < rss)
 echo "threads $threads (default): kivra ${k}s, cat ${c}s: kivra/cat $(awk -v k="$k" -v c="$c" 'BEGIN { printf "%.2f", k / c }')x" \
      "(goal at most 1.0x); peak memory $((m / 1024)) MB (goal at most 256 MB)"
 
-# One thread: kivra's CPU time against kernel-doc's over the same files.
-: > c_kivra
+# One thread: kivra's CPU time against kernel-doc's over the same files,
+# taken in turns (kivra, kernel-doc, kivra, ...), so that both sample the
+# same stretches of the host's load; the medians of each, and the spread
+# of the ratios of the rounds.
+: > c_kivra; : > c_kd; : > ratios
+jobs=${KD_JOBS:-4} batch=${KD_BATCH:-1000}
 for _ in $(seq "$runs"); do
   rm -rf pages
   read -r _ cpu _ < <(wall_cpu_rss "$kivra" -j 1 -q --comments kernel-doc -o pages tree)
   echo "$cpu" >> c_kivra
+  [ -n "${NO_KERNELDOC:-}" ] && continue
+  read -r _ kd _ < <(cd "$tree" && wall_cpu_rss sh -c \
+    "tr '\\n' '\\0' < '$work/files' | xargs -0 -n $batch -P $jobs perl scripts/kernel-doc -none")
+  echo "$kd" >> c_kd
+  awk -v a="$kd" -v b="$cpu" 'BEGIN { printf "%.1f\n", a / b }' >> ratios
 done
 ck=$(median < c_kivra)
 if [ -z "${NO_KERNELDOC:-}" ]; then
-  jobs=${KD_JOBS:-4} batch=${KD_BATCH:-1000}
-  read -r _ kd _ < <(cd "$tree" && wall_cpu_rss sh -c \
-    "tr '\n' '\0' < '$work/files' | xargs -0 -n $batch -P $jobs perl scripts/kernel-doc -none")
-  echo "threads 1: kivra ${ck}s CPU, scripts/kernel-doc -none ${kd}s CPU ($jobs processes of up to $batch files):" \
-       "kernel-doc/kivra $(awk -v a="$kd" -v b="$ck" 'BEGIN { printf "%.1f", a / b }')x (goal at least 20x)"
+  kd=$(median < c_kd)
+  spread=$(sort -g ratios | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }')
+  echo "threads 1: kivra ${ck}s CPU, scripts/kernel-doc -none ${kd}s CPU ($jobs processes of up to $batch files;" \
+       "medians of $runs runs each, in turns): kernel-doc/kivra $(awk -v a="$kd" -v b="$ck" 'BEGIN { printf "%.1f", a / b }')x" \
+       "(rounds ${spread}x; goal at least 20x)"
 else
   echo "threads 1: kivra ${ck}s CPU (kernel-doc not run)"
 fi
