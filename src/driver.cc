@@ -131,8 +131,10 @@ std::string project_name(const std::string& root) {
 // Where the model of a finished run stays until the process ends.
 RunModel* kept_model = nullptr;
 
-// The most bytes of JSON made beside the pages.
+// The most bytes of JSON made beside the pages, and the most pieces it is
+// made in.
 constexpr size_t kJsonBesidePages = size_t(4) << 20;
+constexpr size_t kJsonPieces = 4;
 
 int fail(const RunError& error) {
   std::fputs(error.message.c_str(), stderr);
@@ -229,24 +231,28 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   // With threads to spare, a JSON model of a few megabytes is made while
   // the pages are written, up to the warnings that writing them can add,
   // and written after them as before; a larger one is given up and made
-  // after them, as it is with one job. It is made on a thread of the
-  // pool, idle since the scan, at once.
-  std::optional<std::string> json_body;
+  // after them, as it is with one job. It is made in a few pieces side by
+  // side, on threads of the pool idle since the scan, at once.
+  std::vector<std::optional<std::string>> json_pieces;
   // However the run ends, the tasks of the pool, the JSON model's among
   // them, are done before what they use goes.
   struct PoolWaited {
     ThreadPool& pool;
     ~PoolWaited() { pool.wait(); }
   } pool_waited{pool};
-  if (options.json && collecting.jobs > 1)
-    pool.start([&] {
-      try {
-        json_body = model_json_body(model, kJsonBesidePages);
-      } catch (const std::bad_alloc&) {
-        // Made after the pages instead, where memory allows.
-        json_body.reset();
-      }
-    });
+  if (options.json && collecting.jobs > 1) {
+    json_pieces.resize(std::min<size_t>(collecting.jobs, kJsonPieces));
+    for (size_t k = 0; k < json_pieces.size(); ++k)
+      pool.start([&, k] {
+        const size_t pieces = json_pieces.size();
+        try {
+          json_pieces[k] = model_json_body_piece(model, k, pieces, kJsonBesidePages / pieces);
+        } catch (const std::bad_alloc&) {
+          // Made after the pages instead, where memory allows.
+          json_pieces[k].reset();
+        }
+      });
+  }
 
   SiteOptions site;
   site.store.dir = options.output.value_or("");
@@ -272,7 +278,13 @@ int kivra_main(int argc, char** argv, const FormTable& table) {
   if (options.json) {
     // The plain layout's model keeps the shape it always had.
     const auto* warnings = report.classed() ? &report.reported() : nullptr;
-    if (auto error = write_json(model, *options.json, warnings, json_body ? &*json_body : nullptr))
+    std::vector<std::string> body;
+    for (std::optional<std::string>& piece : json_pieces) {
+      if (!piece) break;
+      body.push_back(std::move(*piece));
+    }
+    const bool made = !json_pieces.empty() && body.size() == json_pieces.size();
+    if (auto error = write_json(model, *options.json, warnings, made ? &body : nullptr))
       return fail(*error);
   }
   // The model outlives the run: the exit frees its hundreds of thousands

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,14 +26,20 @@ class Json {
   // Writes into `out` as the text grows, at the points where spill is
   // called, when `out` is set; held whole otherwise.
   explicit Json(std::FILE* out = nullptr) : out_(out) {}
-  // Held whole up to `cap` bytes: past it, spill says to give up.
-  static Json capped(size_t cap) {
+  // Held whole up to `cap` bytes: past it, spill says to give up. Room
+  // for `room` bytes is taken at once: the pages it is not touching cost
+  // nothing, and the text is not copied as it grows to that size.
+  static Json capped(size_t cap, size_t room) {
     Json j;
     j.cap_ = cap;
-    // Room for all of it at once: the pages it is not touching cost
-    // nothing, and the text is never copied as it grows.
-    j.text.reserve(cap + kSpillBytes);
+    j.text.reserve(std::min(room, kMostRoom) + kSpillBytes);
     return j;
+  }
+  // Writes `piece`, a part of the document made apart, as the text so far.
+  void put(std::string piece) {
+    text = std::move(piece);
+    hand_on();
+    first_ = false;
   }
   // False once a capped text has passed its cap.
   bool spill() {
@@ -158,6 +165,8 @@ class Json {
   }
 
   static constexpr size_t kSpillBytes = size_t(64) << 10;
+  // The most room taken at once, whatever the cap.
+  static constexpr size_t kMostRoom = size_t(64) << 20;
   size_t cap_ = size_t(-1);
   bool first_ = true;
   std::FILE* out_;
@@ -281,20 +290,40 @@ void object(Json* j, const DocNode& lib, const DocNode& mod, const DocNode& obj)
   j->close('}');
 }
 
-// The document of `model` up to its warnings, into `j`; false when `j`
-// passed its cap on the way.
-bool body_into(Json& j, const RunModel& model) {
-  j.open('{');
-  j.field("generator", std::string_view("kivra"));
-  j.key("objects");
-  j.open('[');
+// The objects of `model` in the document's order, with their library and
+// module.
+struct Placed {
+  const DocNode* lib;
+  const DocNode* mod;
+  const DocNode* obj;
+};
+
+template <typename Visit>
+void for_each_object(const RunModel& model, Visit&& visit) {
   for (const auto& lib : model.root.children)
     for (const auto& mod : lib->children)
       for (const auto& obj : mod->children)
-        if (!obj->entries.empty()) {
-          object(&j, *lib, *mod, *obj);
-          if (!j.spill()) return false;
-        }
+        if (!obj->entries.empty()) visit(Placed{lib.get(), mod.get(), obj.get()});
+}
+
+// Objects `from` to `to` (by their places in the document's order) into
+// `j`, the first of them after an earlier one unless `from` is 0; false
+// when `j` passed its cap on the way.
+bool objects_into(Json& j, const RunModel& model, size_t from, size_t to) {
+  if (from > 0) j.after_value();
+  size_t at = 0;
+  bool within = true;
+  for_each_object(model, [&](const Placed& p) {
+    if (!within || at++ < from || at > to) return;
+    object(&j, *p.lib, *p.mod, *p.obj);
+    within = j.spill();
+  });
+  return within;
+}
+
+// What follows the objects: the pages' texts and the tags, up to the
+// warnings; false when `j` passed its cap on the way.
+bool pages_into(Json& j, const RunModel& model) {
   j.close(']');
   j.key("pages");
   j.open('{');
@@ -329,6 +358,21 @@ bool body_into(Json& j, const RunModel& model) {
   for (const std::string& tag : model.all_tags.names()) j.element(tag);
   j.close(']');
   return j.spill();
+}
+
+// The start of the document, up to its first object.
+void start_into(Json& j) {
+  j.open('{');
+  j.field("generator", std::string_view("kivra"));
+  j.key("objects");
+  j.open('[');
+}
+
+// The document of `model` up to its warnings, into `j`; false when `j`
+// passed its cap on the way.
+bool body_into(Json& j, const RunModel& model) {
+  start_into(j);
+  return objects_into(j, model, 0, size_t(-1)) && pages_into(j, model);
 }
 
 // The rest of the document after body_into: `warnings`, if any, and the
@@ -366,14 +410,31 @@ std::string model_json(const RunModel& model, const std::vector<ReportedWarning>
 }
 
 std::optional<std::string> model_json_body(const RunModel& model, size_t cap) {
-  Json j = Json::capped(cap);
+  Json j = Json::capped(cap, cap);
   if (!body_into(j, model)) return std::nullopt;
+  return std::move(j.text);
+}
+
+std::optional<std::string> model_json_body_piece(const RunModel& model, size_t piece,
+                                                 size_t pieces, size_t cap) {
+  if (pieces <= 1) return model_json_body(model, cap);
+  // The objects go in pieces of about one count; the last piece holds the
+  // pages' texts.
+  size_t count = 0;
+  for_each_object(model, [&](const Placed&) { ++count; });
+  const size_t parts = pieces - 1;
+  Json j = Json::capped(cap, cap / pieces);
+  if (piece == 0) start_into(j);
+  const bool within = piece < parts
+                          ? objects_into(j, model, count * piece / parts, count * (piece + 1) / parts)
+                          : pages_into(j, model);
+  if (!within) return std::nullopt;
   return std::move(j.text);
 }
 
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
                                    const std::vector<ReportedWarning>* warnings,
-                                   std::string* body) {
+                                   std::vector<std::string>* body) {
   const bool to_stdout = path == "-";
   std::FILE* out = stdout;
   if (!to_stdout) {
@@ -393,8 +454,7 @@ std::optional<RunError> write_json(const RunModel& model, const std::string& pat
   // The document goes to the file as it is made, not held whole.
   Json j(out);
   if (body) {
-    j.text = std::move(*body);
-    j.after_value();
+    for (std::string& piece : *body) j.put(std::move(piece));
   } else {
     body_into(j, model);
   }

@@ -18,9 +18,15 @@ std::string model_json(const RunModel& model,
 /// to, made while they are written; nothing once it passes `cap` bytes.
 std::optional<std::string> model_json_body(const RunModel& model, size_t cap);
 
+/// Piece `piece` of `pieces` of model_json_body, to be made side by side:
+/// the pieces in order are model_json_body. Nothing once the piece passes
+/// `cap` bytes.
+std::optional<std::string> model_json_body_piece(const RunModel& model, size_t piece,
+                                                 size_t pieces, size_t cap);
+
 /// Writes model_json into `path`, or onto standard output for "-"; its
-/// part before the warnings is `body` when given (from model_json_body,
-/// taken from it).
+/// part before the warnings is `body` when given (the pieces of
+/// model_json_body in order, taken from it).
 std::optional<RunError> write_json(const RunModel& model, const std::string& path,
                                    const std::vector<ReportedWarning>* warnings = nullptr,
-                                   std::string* body = nullptr);
+                                   std::vector<std::string>* body = nullptr);

@@ -141,7 +141,8 @@ TEST(JsonOut, DocumentMadeInTwoPartsIsTheDocumentMadeAtOnce) {
       SCOPED_TRACE(std::to_string(objects) + (w ? " objects, warnings" : " objects"));
       std::optional<std::string> body = model_json_body(model, size_t(1) << 20);
       ASSERT_TRUE(body);
-      EXPECT_FALSE(write_json(model, path, w, &*body));
+      std::vector<std::string> pieces{*body};
+      EXPECT_FALSE(write_json(model, path, w, &pieces));
       EXPECT_EQ(e2e::read_file(path), model_json(model, w));
     }
   }
@@ -150,6 +151,30 @@ TEST(JsonOut, DocumentMadeInTwoPartsIsTheDocumentMadeAtOnce) {
   for (size_t cap : {size_t(0), size_t(100), whole / 2, whole - 1})
     EXPECT_FALSE(model_json_body(big, cap)) << cap;
   EXPECT_TRUE(model_json_body(big, whole));
+}
+
+TEST(JsonOut, PiecesMadeSideBySideMakeTheBodyMadeAtOnce) {
+  // However many pieces, and however few objects each gets (none at all
+  // for some), the pieces in order are the body; a piece past its cap is
+  // given up.
+  for (int objects : {0, 1, 2, 5, 3000}) {
+    const RunModel model = model_of(objects);
+    const std::string body = *model_json_body(model, size_t(-1));
+    for (size_t pieces = 1; pieces <= 6; ++pieces) {
+      SCOPED_TRACE(std::to_string(objects) + " objects, " + std::to_string(pieces) + " pieces");
+      std::string joined;
+      for (size_t k = 0; k < pieces; ++k) {
+        std::optional<std::string> piece = model_json_body_piece(model, k, pieces, size_t(-1));
+        ASSERT_TRUE(piece);
+        joined += *piece;
+      }
+      EXPECT_EQ(joined, body);
+    }
+  }
+  const RunModel big = model_of(3000);
+  const size_t first = model_json_body_piece(big, 0, 4, size_t(-1))->size();
+  EXPECT_FALSE(model_json_body_piece(big, 0, 4, first - 1));
+  EXPECT_TRUE(model_json_body_piece(big, 0, 4, first));
 }
 
 }  // namespace
