@@ -3,6 +3,7 @@
 // pages, as HTML 4.01 Strict.
 #include "classic_theme.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -64,16 +65,14 @@ class Renderer {
 
   void page(const PlannedPage& page) {
     std::string* out = page_out_->text();
-    *out += kHead;
-    emit_string(out, page.name);
-    *out += kHeadEnd;
-    if (page.kind != PageKind::kMain) {
-      *out += kNavMain;
-      *out += kNavTags;
-    }
+    head(out, page);
     switch (page.kind) {
       case PageKind::kTagIndex: emit_tag_list(out, site_.model->all_tags, site_.plan); break;
-      case PageKind::kTag: tag_page(out, page); break;
+      case PageKind::kTag:
+        tag_page_start(out, page);
+        tag_page_objects(out, page, 0, page.objects.size());
+        tag_page_end(out);
+        break;
       case PageKind::kModule: module_page(out, *page.library, *page.module); break;
       case PageKind::kLibrary: library_page(out, *page.library); break;
       case PageKind::kMain: main_page(out); break;
@@ -82,9 +81,37 @@ class Renderer {
     page_out_->finish();
   }
 
+  // Piece `piece` of `pieces` of a tag page: the first holds the head and
+  // the objects that carry "_top_", each the list entries of its share of
+  // the objects, the last the end.
+  void tag_page_piece(const PlannedPage& page, size_t piece, size_t pieces) {
+    std::string* out = page_out_->text();
+    if (piece == 0) {
+      head(out, page);
+      tag_page_start(out, page);
+    }
+    const size_t count = page.objects.size();
+    tag_page_objects(out, page, count * piece / pieces, count * (piece + 1) / pieces);
+    if (piece + 1 == pieces) {
+      tag_page_end(out);
+      footer(out);
+    }
+    page_out_->finish();
+  }
+
  private:
   // Between two entries of a list: the text so far may go on to the page.
   void spill() { page_out_->spill(); }
+
+  void head(std::string* out, const PlannedPage& page) {
+    *out += kHead;
+    emit_string(out, page.name);
+    *out += kHeadEnd;
+    if (page.kind != PageKind::kMain) {
+      *out += kNavMain;
+      *out += kNavTags;
+    }
+  }
 
   void footer(std::string* out) {
     *out += kFooterStart;
@@ -545,9 +572,10 @@ class Renderer {
     out->append("</li>\n"sv);
   }
 
-  // The heading, the objects that carry the tag and "_top_" with their
-  // whole docs, then the list of the other objects that carry it.
-  void tag_page(std::string* out, const PlannedPage& page) {
+  // The heading and the objects that carry the tag and "_top_" with their
+  // whole docs, then the list of the other objects that carry it (objects
+  // `from` to `to` of the page's at a time), then its end.
+  void tag_page_start(std::string* out, const PlannedPage& page) {
     *out += "<h1>"sv;
     emit_string(out, page.name);
     *out += "</h1>"sv;
@@ -564,7 +592,12 @@ class Renderer {
       spill();
     }
     *out += "<ul>"sv;
-    for (const PlacedObject& p : page.objects) {
+  }
+
+  void tag_page_objects(std::string* out, const PlannedPage& page, size_t from, size_t to) {
+    const bool any_top = page.has_top_objects;
+    for (size_t i = from; i < to; ++i) {
+      const PlacedObject& p = page.objects[i];
       if (any_top && p.object->tags.contains(kTopTag)) continue;
       *out += "<li>\n"sv;
       emit_object(out, *p.object);
@@ -573,8 +606,9 @@ class Renderer {
       *out += "<p></li>\n"sv;
       spill();
     }
-    *out += "</ul>"sv;
   }
+
+  void tag_page_end(std::string* out) { *out += "</ul>"sv; }
 
   void module_page(std::string* out, const DocNode& lib, const DocNode& mod) {
     emit_title(out, mod, "module: ");
@@ -679,6 +713,30 @@ void ClassicTheme::render_into(const PlannedPage& page, const SiteInfo& site, Pa
   // grows to that size on most pages, and would be copied at each doubling.
   out.text()->reserve(kPageRoom);
   Renderer(site, &out).page(page);
+}
+
+// Objects a piece of a tag page holds at least, and the most objects a
+// page in pieces holds: the pieces after the first are held whole until
+// their turn comes, so a page of more objects is rendered whole, into its
+// file as it goes.
+constexpr size_t kObjectsPerPiece = 200;
+constexpr size_t kMostPiecedObjects = 8192;
+constexpr size_t kMostPieces = 4;
+
+size_t ClassicTheme::pieces(const PlannedPage& page) const {
+  if (page.kind != PageKind::kTag || page.objects.size() > kMostPiecedObjects) return 1;
+  return std::clamp<size_t>(page.objects.size() / kObjectsPerPiece, 1, kMostPieces);
+}
+
+void ClassicTheme::render_piece(const PlannedPage& page, const SiteInfo& site, size_t piece,
+                                size_t pieces, PageSink* sink) const {
+  if (pieces <= 1 || page.kind != PageKind::kTag) {
+    render_into(page, site, sink);
+    return;
+  }
+  PageOut out(sink);
+  out.text()->reserve(kPageRoom);
+  Renderer(site, &out).tag_page_piece(page, piece, pieces);
 }
 
 std::string ClassicTheme::render(const PlannedPage& page, const SiteInfo& site) const {

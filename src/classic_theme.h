@@ -13,6 +13,10 @@ class ClassicTheme : public Theme {
  public:
   void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const override;
   std::string render(const PlannedPage& page, const SiteInfo& site) const override;
+  /// A tag page of many objects goes in pieces of a few hundred objects.
+  size_t pieces(const PlannedPage& page) const override;
+  void render_piece(const PlannedPage& page, const SiteInfo& site, size_t piece, size_t pieces,
+                    PageSink* sink) const override;
 };
 
 /// The time `when` as the footer shows it, in the asctime layout with its

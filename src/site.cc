@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -115,8 +116,18 @@ class PageWriters {
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
     window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
-    order_ = draft_order(plan, window_);
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
+    // A page the theme renders in pieces is taken piece by piece, the
+    // pieces one after another: the worker of its first piece writes the
+    // file, and the other pieces, rendered apart meanwhile, into it in turn.
+    piece_from_.resize(plan.pages.size() + 1);
+    for (size_t i = 0; i < plan.pages.size(); ++i) {
+      const size_t pieces = threads > 1 ? std::clamp<size_t>(theme.pieces(plan.pages[i]), 1, threads) : 1;
+      piece_from_[i + 1] = piece_from_[i] + pieces;
+    }
+    pieces_ = std::make_unique<Piece[]>(piece_from_.back());
+    for (size_t i : draft_order(plan, window_))
+      for (size_t k = 0; k < pieces_of(i); ++k) order_.push_back({i, k});
     // The workers never take the stop signals (no thread of a pool does):
     // the handler runs on this thread, and waits for a file that a worker
     // is creating.
@@ -183,7 +194,7 @@ class PageWriters {
     CheckCapture capture;
     for (;;) {
       const size_t taken = next_.fetch_add(1);
-      if (taken >= drafted_.size()) {
+      if (taken >= order_.size()) {
         // With every page drafted, this worker helps remove the earlier
         // files of the last pages once all are in place, when pages have
         // taken the places of earlier files; into an empty directory it
@@ -195,7 +206,9 @@ class PageWriters {
         if (!stopped_.load()) remove_earlier_files();
         return;
       }
-      const size_t i = order_[taken];
+      const size_t i = order_[taken].page, piece = order_[taken].piece;
+      // A piece that the worker of its page's file took on itself is done.
+      if (piece > 0 && piece_at(i, piece).taken.load(std::memory_order_relaxed)) continue;
       // Page i takes the slot of page i - window, once that is in place,
       // and the earlier file that page replaced, still at the slot's
       // temporary name, goes first.
@@ -203,13 +216,17 @@ class PageWriters {
            placed = placed_.load(std::memory_order_acquire))
         placed_.wait(placed, std::memory_order_acquire);
       if (stopped_.load()) return;
+      if (piece > 0) {
+        render_apart(i, piece);
+        continue;
+      }
       if (i >= window_) remove_earlier(&drafted_[i - window_]);
       Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
         page.failure = store_->draft(
-            planned.file, [&](PageSink* sink) { theme_.render_into(planned, info_, sink); },
-            i % window_, !shared_name_[i], workspace, &page.draft);
+            planned.file, [&](PageSink* sink) { render(i, sink); }, i % window_,
+            !shared_name_[i], workspace, &page.draft);
         page.written = !page.failure;
         if (page.written && !shared_name_[i]) {
           page.earlier_kept = !page.draft.direct && store_->exchange(planned.file, page.draft);
@@ -223,6 +240,49 @@ class PageWriters {
       done_[i].notify_one();
     }
   }
+
+  // Page i into `sink`: whole, or piece by piece, each piece that no other
+  // worker took rendered here, the others as they were rendered apart.
+  // Whatever a piece threw is thrown here, at its place in the page.
+  void render(size_t i, PageSink* sink) {
+    const PlannedPage& planned = plan_.pages[i];
+    const size_t pieces = pieces_of(i);
+    if (pieces == 1) {
+      theme_.render_into(planned, info_, sink);
+      return;
+    }
+    theme_.render_piece(planned, info_, 0, pieces, sink);
+    for (size_t k = 1; k < pieces; ++k) {
+      Piece& piece = piece_at(i, k);
+      if (!piece.taken.exchange(true)) {
+        theme_.render_piece(planned, info_, k, pieces, sink);
+        continue;
+      }
+      piece.done.wait(0, std::memory_order_acquire);
+      if (piece.thrown) std::rethrow_exception(piece.thrown);
+      sink->write(piece.text);
+      std::string().swap(piece.text);
+    }
+  }
+
+  // Piece `k` of page i, unless its page's worker took it, into memory.
+  void render_apart(size_t i, size_t k) {
+    Piece& piece = piece_at(i, k);
+    if (piece.taken.exchange(true)) return;
+    try {
+      StringSink text;
+      theme_.render_piece(plan_.pages[i], info_, k, pieces_of(i), &text);
+      piece.text = text.take();
+    } catch (...) {
+      piece.thrown = std::current_exception();
+    }
+    piece.done.store(1, std::memory_order_release);
+    piece.done.notify_one();
+  }
+
+  size_t pieces_of(size_t i) const { return piece_from_[i + 1] - piece_from_[i]; }
+  struct Piece;
+  Piece& piece_at(size_t i, size_t k) { return pieces_[piece_from_[i] + k]; }
 
   // Removes the earlier file that `page` replaced, if it is kept still.
   void remove_earlier(Drafted* page) {
@@ -284,8 +344,25 @@ class PageWriters {
   std::vector<std::atomic<int>> done_;
   // Whether another page of the plan has page i's name.
   std::vector<bool> shared_name_;
-  // The pages in the order workers take them, and the next one to take.
-  std::vector<size_t> order_;
+  // A piece of a page rendered apart: taken by one worker, which sets
+  // `done` once `text` (or `thrown`) is made.
+  struct Piece {
+    std::atomic<bool> taken{false};
+    std::atomic<int> done{0};
+    std::string text;
+    std::exception_ptr thrown;
+  };
+  // The pieces of page i are pieces_[piece_from_[i]] up to those of page
+  // i + 1; a page rendered whole has one.
+  std::vector<size_t> piece_from_;
+  std::unique_ptr<Piece[]> pieces_;
+  // The pages' pieces in the order workers take them, and the next one to
+  // take.
+  struct Take {
+    size_t page;
+    size_t piece;
+  };
+  std::vector<Take> order_;
   std::atomic<size_t> next_{0};
   // The next of the last pages whose earlier file is to go.
   std::atomic<size_t> removing_{0};

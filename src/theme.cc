@@ -10,6 +10,13 @@ void Theme::render_into(const PlannedPage& page, const SiteInfo& site, PageSink*
   sink->write(render(page, site));
 }
 
+size_t Theme::pieces(const PlannedPage&) const { return 1; }
+
+void Theme::render_piece(const PlannedPage& page, const SiteInfo& site, size_t, size_t,
+                         PageSink* sink) const {
+  render_into(page, site, sink);
+}
+
 std::string StringSink::take() { return std::move(text_); }
 
 std::string ThemeFile::whole() const {

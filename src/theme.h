@@ -96,6 +96,14 @@ class Theme {
   virtual void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const;
   /// The whole text of `page`.
   virtual std::string render(const PlannedPage& page, const SiteInfo& site) const = 0;
+  /// How many pieces `page` is best rendered in side by side, when threads
+  /// are to spare: 1, the default, renders it whole.
+  virtual size_t pieces(const PlannedPage& page) const;
+  /// Renders piece `piece` of `pieces` of `page` (`pieces` at most what
+  /// pieces says) into `sink`: the pieces in order are the text that
+  /// render_into writes. By default the whole page, as its one piece.
+  virtual void render_piece(const PlannedPage& page, const SiteInfo& site, size_t piece,
+                            size_t pieces, PageSink* sink) const;
   /// Files written after the pages; none by default.
   virtual std::vector<ThemeFile> files(const SiteInfo& site) const;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -387,6 +388,57 @@ TEST(ThemePieces, LongPagesAreHandedOnInPiecesThatMakeTheWholePage) {
   }
 }
 
+TEST(ThemePieces, TagPagesOfSomeHundredObjectsAreRenderedInPiecesThatMakeTheWholePage) {
+  // A tag page goes in pieces of at least 200 objects, four at most, but
+  // whole when it holds more than 8192 objects. The objects that carry
+  // "_top_", shown first, are the first piece's, wherever they stand.
+  const struct {
+    int objects;
+    size_t pieces;
+  } cases[] = {{199, 1}, {400, 2}, {799, 3}, {1500, 4}, {8192, 4}, {8193, 1}};
+  const ClassicTheme theme;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.objects) + " objects");
+    Site site;
+    for (int i = 0; i < c.objects; ++i)
+      site.document("", "m" + std::to_string(i % 3), "int f" + std::to_string(i) + "(void)",
+                    "!F " + std::to_string(i) + " & <b>.", i == c.objects / 2 ? "big,_top_" : "big");
+    const SitePlan plan = plan_site(site.model);
+    SiteInfo info;
+    info.model = &site.model;
+    info.plan = &plan;
+    info.fixed_time = 0;
+    info.source_href = site_fixture::href_of;
+    theme.begin_site(info);
+    const PlannedPage* big = nullptr;
+    for (const PlannedPage& page : plan.pages) {
+      if (page.name == "big") big = &page;
+      // Only the tag pages go in pieces.
+      if (page.kind != PageKind::kTag) {
+        EXPECT_EQ(theme.pieces(page), 1u) << page.file;
+      }
+    }
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(theme.pieces(*big), c.pieces);
+    const std::string whole = theme.render(*big, info);
+    const size_t top = whole.find("F " + std::to_string(c.objects / 2) + " & <b>.");
+    ASSERT_NE(top, std::string::npos);
+    EXPECT_LT(top, whole.find("<ul>"));
+    for (size_t pieces = 1; pieces <= theme.pieces(*big); ++pieces) {
+      SCOPED_TRACE(std::to_string(pieces) + " pieces");
+      std::string joined;
+      for (size_t k = 0; k < pieces; ++k) {
+        StringSink sink;
+        theme.render_piece(*big, info, k, pieces, &sink);
+        joined += sink.take();
+      }
+      // Not shown: the pages run to hundreds of kilobytes.
+      EXPECT_EQ(joined.size(), whole.size());
+      EXPECT_TRUE(joined == whole);
+    }
+  }
+}
+
 // Pages written side by side: a site of many tag pages, so that the
 // workers run ahead of the pages put in place.
 Site many_pages() {
@@ -397,16 +449,30 @@ Site many_pages() {
   return site;
 }
 
-// A theme whose page `fail_at` fails its check once half of it is
-// rendered, or is `big` bytes long, handed on in two halves.
+// A theme whose page `fail_at` fails its check once half of its last
+// piece is rendered, or is `big` bytes long; each page is rendered in
+// `pieces` pieces, the last handed on in two halves.
 class FailingTheme : public Theme {
  public:
-  FailingTheme(std::string fail_at, size_t big) : fail_at_(std::move(fail_at)), big_(big) {}
+  FailingTheme(std::string fail_at, size_t big, size_t pieces = 1)
+      : fail_at_(std::move(fail_at)), big_(big), pieces_(pieces) {}
   void render_into(const PlannedPage& page, const SiteInfo& site, PageSink* sink) const override {
+    for (size_t k = 0; k < pieces_; ++k) render_piece(page, site, k, pieces_, sink);
+  }
+  size_t pieces(const PlannedPage&) const override { return pieces_; }
+  void render_piece(const PlannedPage& page, const SiteInfo& site, size_t piece, size_t pieces,
+                    PageSink* sink) const override {
     const std::string text = render(page, site);
-    sink->write(std::string_view(text).substr(0, text.size() / 2));
+    const std::string_view mine =
+        std::string_view(text).substr(text.size() * piece / pieces,
+                                      text.size() * (piece + 1) / pieces - text.size() * piece / pieces);
+    if (piece + 1 < pieces) {
+      sink->write(mine);
+      return;
+    }
+    sink->write(mine.substr(0, mine.size() / 2));
     KV_CHECK("theme", page.file != fail_at_ || big_ != 0);
-    sink->write(std::string_view(text).substr(text.size() / 2));
+    sink->write(mine.substr(mine.size() / 2));
   }
   std::string render(const PlannedPage& page, const SiteInfo&) const override {
     if (page.file == fail_at_) return std::string(big_ ? big_ : 64, 'x');
@@ -416,6 +482,7 @@ class FailingTheme : public Theme {
  private:
   std::string fail_at_;
   size_t big_;
+  size_t pieces_;
 };
 
 const unsigned kWorkerCounts[] = {1, 3, 8};
@@ -436,6 +503,35 @@ TEST_F(PagesTest, SideBySideTheProgressClashesAndPagesAreThoseOfOneWorker) {
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     EXPECT_EQ(write(model, nullptr, {}, ClassicTheme(), jobs), one);
+    std::map<std::string, std::string> now;
+    for (const std::string& name : files()) now[name] = page_text(name);
+    EXPECT_EQ(now, pages);
+  }
+}
+
+TEST_F(PagesTest, SideBySideATagPageInPiecesIsThePageOfOneWorker) {
+  // The kind's page of 1000 functions goes in four pieces: however many
+  // workers render them, and whoever takes which, the pages are those of
+  // one.
+  Site site;
+  for (int i = 0; i < 1000; ++i)
+    site.document("", "m" + std::to_string(i % 5), "int f" + std::to_string(i) + "(void)",
+                  "!F " + std::to_string(i) + ".", "function");
+  const SitePlan plan = plan_site(site.model);
+  const auto function = std::find_if(plan.pages.begin(), plan.pages.end(),
+                                     [](const PlannedPage& p) { return p.name == "function"; });
+  ASSERT_NE(function, plan.pages.end());
+  ASSERT_EQ(ClassicTheme().pieces(*function), 4u);
+  const std::string one = write(site.model, nullptr, {}, ClassicTheme(), 1);
+  std::map<std::string, std::string> pages;
+  for (const std::string& name : files()) pages[name] = page_text(name);
+  ASSERT_GT(pages["function.htm"].size(), size_t(100) << 10);
+  for (auto [jobs, unnamed] : kWorkerRuns) {
+    SCOPED_TRACE(std::to_string(jobs) + (unnamed ? " workers" : " workers, temporary files only"));
+    unnamed_pages_ = unnamed;
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    EXPECT_EQ(write(site.model, nullptr, {}, ClassicTheme(), jobs), one);
     std::map<std::string, std::string> now;
     for (const std::string& name : files()) now[name] = page_text(name);
     EXPECT_EQ(now, pages);
@@ -504,11 +600,15 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
     before.insert(progress.substr(at + 9, progress.find('\n', at) - at - 9));
   before.erase("t150.htm");
 
+  // Each page in pieces too: the failing one fails in its last, which a
+  // worker other than the page's may render.
   enum class Fault { kDirectory, kTooLarge, kCheck };
   for (Fault fault : {Fault::kDirectory, Fault::kTooLarge, Fault::kCheck}) {
+    for (size_t pieces : {1, 3})
     for (auto [jobs, unnamed] : kWorkerRuns) {
       SCOPED_TRACE(std::to_string(int(fault)) + " with " + std::to_string(jobs) + " workers" +
-                   (unnamed ? "" : ", temporary files only"));
+                   (unnamed ? "" : ", temporary files only") + ", " + std::to_string(pieces) +
+                   " pieces a page");
       unnamed_pages_ = unnamed;
       fs::remove_all(dir_);
       fs::create_directory(dir_);
@@ -527,7 +627,7 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
               options.store.unnamed_pages = unnamed;
               options.jobs = jobs;
               RunModel copy = many_pages().model;
-              (void)write_site(copy, FailingTheme("t150.htm", 0), options);
+              (void)write_site(copy, FailingTheme("t150.htm", 0, pieces), options);
             },
             testing::ExitedWithCode(1),
             "Writing: t149.htm\nWriting: t150.htm\nAssertion failed at theme line [0-9]+: "
@@ -538,14 +638,14 @@ TEST_F(PagesTest, SideBySideAFailedPageStopsTheRunThereWithNothingAfterIt) {
         if (fault == Fault::kDirectory) {
           fs::create_directory(dir_ / "t150.htm");
           left.insert("t150.htm");
-          report = write(model, &failure, {}, FailingTheme("", 0), jobs);
+          report = write(model, &failure, {}, FailingTheme("", 0, pieces), jobs);
           ASSERT_TRUE(failure);
           EXPECT_THAT(failure->message, testing::MatchesRegex("Assertion failed at kivra line [0-9]+: stream\n"));
         } else {
           {
             store_fixture::FileSizeLimit limit(4096);
             ASSERT_TRUE(limit.ok());
-            report = write(model, &failure, {}, FailingTheme("t150.htm", 8192), jobs);
+            report = write(model, &failure, {}, FailingTheme("t150.htm", 8192, pieces), jobs);
           }
           ASSERT_TRUE(failure);
           EXPECT_EQ(failure->message, "kivra: writing t150.htm: File too large\n");
