@@ -6,7 +6,10 @@
 
 #include <cstring>
 #include <iterator>
-#if defined(__x86_64__) && defined(__GLIBC__)
+// clang's C++ takes no _Bool, which the C library's header of processor
+// features declares its look-ups with.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#define KIVRA_LIBC_CPU_FEATURES 1
 #include <sys/platform/x86.h>
 #endif
 #ifdef __SSE2__
@@ -22,12 +25,18 @@ ByteSet::ByteSet(std::string_view bytes) : count_(bytes.size()) {
 }
 
 bool machine_has_avx2() {
-#if defined(__x86_64__) && defined(__GLIBC__)
+#if defined(KIVRA_LIBC_CPU_FEATURES)
   // What the C library found of the processor as the program started
   // (usable: supported by the processor and enabled by the kernel).
   // Asking the processor again, as the compiler's own check does, takes a
   // tenth of a millisecond on a virtual machine, where each question traps.
   return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(__x86_64__) && defined(__GNUC__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
 #else
   return false;
 #endif
