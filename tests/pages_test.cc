@@ -337,6 +337,17 @@ class PieceSink final : public PageSink {
   std::vector<std::string> pieces;
 };
 
+// What a theme knows of `site` planned as `plan`, its footers at a fixed
+// time.
+SiteInfo info_of(const Site& site, const SitePlan& plan) {
+  SiteInfo info;
+  info.model = &site.model;
+  info.plan = &plan;
+  info.fixed_time = 0;
+  info.source_href = site_fixture::href_of;
+  return info;
+}
+
 TEST(ThemePieces, LongPagesAreHandedOnInPiecesThatMakeTheWholePage) {
   // One module of many objects, of the kivra form and of a rendered form:
   // its page, the kind's page and the main page run far past a piece.
@@ -359,11 +370,7 @@ TEST(ThemePieces, LongPagesAreHandedOnInPiecesThatMakeTheWholePage) {
     file_record(&site.model, "", "big", record);
   }
   const SitePlan plan = plan_site(site.model);
-  SiteInfo info;
-  info.model = &site.model;
-  info.plan = &plan;
-  info.fixed_time = 0;
-  info.source_href = site_fixture::href_of;
+  const SiteInfo info = info_of(site, plan);
   const ClassicTheme classic;
   const ModernTheme modern;
   for (const Theme* theme : {static_cast<const Theme*>(&classic), static_cast<const Theme*>(&modern)}) {
@@ -404,11 +411,7 @@ TEST(ThemePieces, TagPagesOfSomeHundredObjectsAreRenderedInPiecesThatMakeTheWhol
       site.document("", "m" + std::to_string(i % 3), "int f" + std::to_string(i) + "(void)",
                     "!F " + std::to_string(i) + " & <b>.", i == c.objects / 2 ? "big,_top_" : "big");
     const SitePlan plan = plan_site(site.model);
-    SiteInfo info;
-    info.model = &site.model;
-    info.plan = &plan;
-    info.fixed_time = 0;
-    info.source_href = site_fixture::href_of;
+    const SiteInfo info = info_of(site, plan);
     theme.begin_site(info);
     const PlannedPage* big = nullptr;
     for (const PlannedPage& page : plan.pages) {
