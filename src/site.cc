@@ -115,7 +115,8 @@ class PageWriters {
     store_->note_names();
     // Each page ahead of the caller holds a slot of the table of temporary
     // files until it is in place.
-    window_ = std::min<size_t>(kDraftSlots - 1, std::max<size_t>(64, size_t(jobs) * 32));
+    // The slot past the window is the page's that goes ahead (below).
+    window_ = std::min<size_t>(kDraftSlots - 2, std::max<size_t>(64, size_t(jobs) * 32));
     size_t threads = std::min<size_t>(std::max(jobs, 1u), plan.pages.size());
     // A page the theme renders in pieces is taken piece by piece, the
     // pieces one after another: the worker of its first piece writes the
@@ -126,7 +127,19 @@ class PageWriters {
       piece_from_[i + 1] = piece_from_[i] + pieces;
     }
     pieces_ = std::make_unique<Piece[]>(piece_from_.back());
-    for (size_t i : draft_order(plan, window_))
+    // The heaviest page of the last window past the first, most often the
+    // main page, goes ahead of its window, in the slot past it: in its
+    // turn it would start once nearly every page is in place, and end the
+    // run alone.
+    std::vector<size_t> order = draft_order(plan, window_);
+    if (plan.pages.size() > window_) {
+      ahead_ = std::max(window_, plan.pages.size() - window_);
+      for (size_t i = ahead_; i < plan.pages.size(); ++i)
+        if (page_weight(plan, plan.pages[i]) > page_weight(plan, plan.pages[ahead_])) ahead_ = i;
+      order.erase(std::find(order.begin(), order.end(), ahead_));
+      order.insert(order.begin(), ahead_);
+    }
+    for (size_t i : order)
       for (size_t k = 0; k < pieces_of(i); ++k) order_.push_back({i, k});
     // The workers never take the stop signals (no thread of a pool does):
     // the handler runs on this thread, and waits for a file that a worker
@@ -211,8 +224,11 @@ class PageWriters {
       if (piece > 0 && piece_at(i, piece).taken.load(std::memory_order_relaxed)) continue;
       // Page i takes the slot of page i - window, once that is in place,
       // and the earlier file that page replaced, still at the slot's
-      // temporary name, goes first.
-      for (size_t placed = placed_.load(std::memory_order_acquire); i >= placed + window_;
+      // temporary name, goes first. The page that goes ahead has a slot of
+      // its own; the earlier file of the page a window before it goes with
+      // those of the last pages.
+      const bool ahead = i == ahead_;
+      for (size_t placed = placed_.load(std::memory_order_acquire); !ahead && i >= placed + window_;
            placed = placed_.load(std::memory_order_acquire))
         placed_.wait(placed, std::memory_order_acquire);
       if (stopped_.load()) return;
@@ -220,12 +236,12 @@ class PageWriters {
         render_apart(i, piece);
         continue;
       }
-      if (i >= window_) remove_earlier(&drafted_[i - window_]);
+      if (!ahead && i >= window_) remove_earlier(&drafted_[i - window_]);
       Drafted& page = drafted_[i];
       try {
         const PlannedPage& planned = plan_.pages[i];
         page.failure = store_->draft(
-            planned.file, [&](PageSink* sink) { render(i, sink); }, i % window_,
+            planned.file, [&](PageSink* sink) { render(i, sink); }, ahead ? window_ : i % window_,
             !shared_name_[i], workspace, &page.draft);
         page.written = !page.failure;
         if (page.written && !shared_name_[i]) {
@@ -296,8 +312,10 @@ class PageWriters {
   // one by one.
   void remove_earlier_files() {
     const size_t from = drafted_.size() > window_ ? drafted_.size() - window_ : 0;
-    for (size_t j; (j = from + removing_.fetch_add(1)) < drafted_.size();)
-      remove_earlier(&drafted_[j]);
+    // First that of the page a window before the one that went ahead.
+    const size_t extra = ahead_ != kNoPage ? 1 : 0;
+    for (size_t j; (j = removing_.fetch_add(1)) < extra + drafted_.size() - from;)
+      remove_earlier(&drafted_[j < extra ? ahead_ - window_ : from + j - extra]);
   }
 
   // Every page is in place (or the run stops): the workers that wait for
@@ -337,6 +355,8 @@ class PageWriters {
   const SiteInfo& info_;
   PageStore* store_;
   size_t window_;
+  // The page that goes ahead of its window, if any.
+  size_t ahead_ = kNoPage;
 
   // Page i is written by the worker that takes i from next_, and read by
   // the caller once done_[i] is set.
