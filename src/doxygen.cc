@@ -1467,8 +1467,9 @@ void doxygen_entry(DoxygenComment&& comment, const DoxygenDecl& decl, SourcePos&
     }
     size_t unused = 0;
     for (char u : room.used) unused += !u;
-    // Most comments give each parameter in the declaration's order: then
-    // their list is the entry's as it is.
+    // A comment that leaves some declared parameters out but gives the
+    // rest in the declaration's order: its list too is the entry's as it
+    // is.
     bool in_order = unused == 0 && room.sources.size() == comment.params.size();
     for (size_t k = 0; in_order && k < room.sources.size(); ++k)
       in_order = room.sources[k].first == nullptr && room.sources[k].second == k;

@@ -134,8 +134,12 @@ class PageWriters {
     std::vector<size_t> order = draft_order(plan, window_);
     if (plan.pages.size() > window_) {
       ahead_ = std::max(window_, plan.pages.size() - window_);
-      for (size_t i = ahead_; i < plan.pages.size(); ++i)
-        if (page_weight(plan, plan.pages[i]) > page_weight(plan, plan.pages[ahead_])) ahead_ = i;
+      size_t heaviest = page_weight(plan, plan.pages[ahead_]);
+      for (size_t i = ahead_ + 1; i < plan.pages.size(); ++i)
+        if (size_t weight = page_weight(plan, plan.pages[i]); weight > heaviest) {
+          ahead_ = i;
+          heaviest = weight;
+        }
       order.erase(std::find(order.begin(), order.end(), ahead_));
       order.insert(order.begin(), ahead_);
     }
