@@ -298,12 +298,13 @@ struct Placed {
   const DocNode* obj;
 };
 
+// Visits the objects in that order while `visit` returns true.
 template <typename Visit>
 void for_each_object(const RunModel& model, Visit&& visit) {
   for (const auto& lib : model.root.children)
     for (const auto& mod : lib->children)
       for (const auto& obj : mod->children)
-        if (!obj->entries.empty()) visit(Placed{lib.get(), mod.get(), obj.get()});
+        if (!obj->entries.empty() && !visit(Placed{lib.get(), mod.get(), obj.get()})) return;
 }
 
 // Objects `from` to `to` (by their places in the document's order) into
@@ -314,9 +315,11 @@ bool objects_into(Json& j, const RunModel& model, size_t from, size_t to) {
   size_t at = 0;
   bool within = true;
   for_each_object(model, [&](const Placed& p) {
-    if (!within || at++ < from || at > to) return;
+    if (at >= to) return false;
+    if (at++ < from) return true;
     object(&j, *p.lib, *p.mod, *p.obj);
     within = j.spill();
+    return within;
   });
   return within;
 }
@@ -421,7 +424,10 @@ std::optional<std::string> model_json_body_piece(const RunModel& model, size_t p
   // The objects go in pieces of about one count; the last piece holds the
   // pages' texts.
   size_t count = 0;
-  for_each_object(model, [&](const Placed&) { ++count; });
+  for_each_object(model, [&](const Placed&) {
+    ++count;
+    return true;
+  });
   const size_t parts = pieces - 1;
   Json j = Json::capped(cap, cap / pieces);
   if (piece == 0) start_into(j);
